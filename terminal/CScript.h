@@ -1,0 +1,101 @@
+#pragma once
+#include "HResult.h"
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+class CParlimDoc;
+class CSerialPort;
+
+// Results of a run, of one line and of every script command.
+enum : int {
+    SCRIPT_ERROR = 0,    // stop: a command failed, the user stopped the run, or an exception
+    SCRIPT_CONTINUE = 1, // go on with the next line; also a run that reached its end
+    SCRIPT_SENT = 2,     // a plain line went out: the run loop waits for the prompt
+    SCRIPT_REPEAT = 3,   // stop now and run the whole script again
+    SCRIPT_ABORT = -2,   // a wait saw the application closing or the run stopped
+};
+
+// The bytes appended to plain script lines; every run starts with "\r".
+extern std::string g_strEol;
+
+// The interpreter of one script run on one connection. Plays the document's
+// script line list to the instrument on the user-interface thread; every wait
+// dispatches events, so the terminal stays live and the run can be stopped by
+// clearing the document's m_bScriptRunning. One object serves one run.
+class CScript {
+public:
+    static constexpr std::size_t kMaxLineLength = 2000;
+
+    // Neither is owned; the port is the document's own.
+    CScript(CParlimDoc* document, CSerialPort* port);
+    virtual ~CScript();
+    CScript(const CScript&) = delete;
+    CScript& operator=(const CScript&) = delete;
+
+    // Loads the file into the document's script line list (same as Load).
+    virtual HRESULT Open(const std::string& path);
+    // S_OK; E_FAIL when the file cannot be opened or a line is too long
+    // (then IsValid() is false); the error of a failed read.
+    virtual HRESULT Load(const std::string& path);
+    // Plays the document's script line list: SCRIPT_ERROR, SCRIPT_CONTINUE
+    // or SCRIPT_REPEAT. The document stays alive until it returns.
+    virtual int Run();
+    // Carries out one line (a command, or a plain line that is sent).
+    virtual int ExecuteLine(const std::string& line);
+    // True for a command line: m_strLine and m_chCommand are then set.
+    virtual bool ParseCommand(const std::string& line);
+
+    // False after Load met a line longer than kMaxLineLength.
+    bool IsValid() const { return m_bValid; }
+
+    // Dispatches waiting events: 1, or PUMP_QUIT when the application is
+    // closing or the run has been stopped.
+    int PumpMessages();
+    // 1 when the time has passed, PUMP_QUIT as soon as the pump says so.
+    int Wait(int seconds, int milliseconds);
+    // Writes the bytes; device type 2 gets one byte per 20 ms.
+    void SendBytes(const char* bytes, std::size_t count);
+
+    // The instrument clock command for that local time and device type.
+    static std::string ClockCommand(const std::tm& local, int deviceType);
+
+protected:
+    virtual int OnAsciiDisplay();
+    virtual int OnBreak();
+    virtual int OnComSettings();
+    virtual int OnDelay();
+    virtual int OnFindInstrument();
+    virtual int OnLog();
+    virtual int OnSendChecksum();
+    virtual int OnPrint();
+    virtual int OnRepeat();
+    virtual int OnHexDisplay();
+    virtual int OnNoOp();
+    virtual int OnSendHex();
+    virtual int OnSetClock();
+    virtual int OnSendText();
+    virtual int OnWait();
+    virtual int OnExit();
+    virtual int OnSetEol();
+
+    CParlimDoc* m_pDoc;
+    CSerialPort* m_pPort;
+    // The current command from its '$' to the end of its line, line end included.
+    std::string m_strLine;
+    char m_chCommand = 0;
+    bool m_bPrinted = false;
+    bool m_bValid = true;
+    bool m_bPromptSeen = false;
+
+private:
+    int DispatchCommand();
+    int SendPlainLine(std::string line);
+    void FollowBaudChange(const std::string& sent);
+    void WaitForPromptAfterSend();
+    // The command's argument: m_strLine without "$x" and without its line end.
+    std::string Argument() const;
+    // Queued to the main window; a document given receives it if it still exists.
+    void PostToMainFrame(int commandId, CParlimDoc* document);
+};
