@@ -75,9 +75,11 @@ CParlimApp::~CParlimApp()
 bool CParlimApp::InitInstance(const std::vector<std::string>& parameters)
 {
     m_cmdInfo.ParseCommandLine(parameters);
-    const CScriptHandOver::Outcome handOver = HandOverScript();
-    if (handOver != CScriptHandOver::Outcome::NoInstance) {
-        m_nExitCode = handOver == CScriptHandOver::Outcome::Accepted ? 0 : 1;
+    const CScriptHandOver::Answer handOver = HandOverScript();
+    if (handOver.m_outcome != CScriptHandOver::Outcome::NoInstance) {
+        if (handOver.m_outcome == CScriptHandOver::Outcome::Refused)
+            std::fprintf(stderr, "%s: %s\n", platform::ProgramName().c_str(), handOver.m_strReason.c_str());
+        m_nExitCode = handOver.m_outcome == CScriptHandOver::Outcome::Accepted ? 0 : 1;
         return false;
     }
     if (m_bDisplayMissing) {
@@ -100,7 +102,8 @@ bool CParlimApp::InitInstance(const std::vector<std::string>& parameters)
         m_pMainWnd->PostCommand(nullptr, ID_FILE_NEW);
 
     m_handOver = std::make_unique<CScriptHandOver>();
-    m_handOver->Listen([this](const std::string& path) { return AcceptHandedOverScript(path); });
+    m_handOver->Listen([this](const std::string& path) { return VetHandedOverScript(path); },
+                       [this](const std::string& path) { TakeHandedOverScript(path); });
     m_pMainWnd->show();
     return true;
 }
@@ -110,24 +113,51 @@ void CParlimApp::ExitInstance()
     m_bExiting = true;
 }
 
-CScriptHandOver::Outcome CParlimApp::HandOverScript()
+CScriptHandOver::Answer CParlimApp::HandOverScript()
 {
     if (m_cmdInfo.m_strScriptFile.empty())
-        return CScriptHandOver::Outcome::NoInstance;
+        return {};
     return CScriptHandOver::HandOver(m_cmdInfo.m_strScriptFile);
 }
 
-bool CParlimApp::AcceptHandedOverScript(const std::string& path)
+std::string CParlimApp::VetHandedOverScript(const std::string& path)
+{
+    std::string refusal = CScriptLauncher::ScriptFileRefusal(path);
+    if (refusal.empty()) {
+        CParlimDoc* document = m_pMainWnd ? m_pMainWnd->ActiveDocument() : nullptr;
+        refusal = document ? CScriptLauncher(*document).HandOverRefusal(path)
+                           : platform::Format(kHandOverWithoutWindow, path.c_str());
+    }
+    if (!refusal.empty())
+        TellRefusal(refusal);
+    return refusal;
+}
+
+void CParlimApp::TakeHandedOverScript(const std::string& path)
 {
     CParlimDoc* document = m_pMainWnd ? m_pMainWnd->ActiveDocument() : nullptr;
-    const std::string message = document ? CScriptLauncher(*document).TakeUpHandOver(path)
+    const std::string refusal = document ? CScriptLauncher(*document).TakeUpHandOver(path)
                                          : platform::Format(kHandOverWithoutWindow, path.c_str());
-    if (message.empty()) {
+    if (refusal.empty())
         m_pMainWnd->BringToFront();
-        return true;
-    }
-    CScriptLauncher::TellRefusal(message);
-    return false;
+    else
+        TellRefusal(refusal);
+}
+
+void CParlimApp::TellRefusal(const std::string& refusal)
+{
+    if (CScriptLauncher::HandOverWaits())
+        m_heldRefusals.push_back(refusal);
+    else
+        CScriptLauncher::TellLater(refusal);
+}
+
+void CParlimApp::OnShowHeldRefusals()
+{
+    if (CScriptLauncher::HandOverWaits())
+        return;
+    for (const std::string& refusal : std::exchange(m_heldRefusals, {}))
+        platform::ShowMessage(refusal);
 }
 
 void CParlimApp::OnAppExit()
@@ -183,6 +213,7 @@ void CParlimApp::BuildCommandTable()
     m_commands.Add(ID_FILE_NEW, [this] { OnFileNew(); });
     m_commands.Add(ID_APP_ABOUT, [this] { OnAppAbout(); });
     m_commands.Add(ID_APP_EXIT, [this] { OnAppExit(); });
+    m_commands.Add(ID_SHOW_HELD_REFUSALS, [this] { OnShowHeldRefusals(); });
 }
 
 void CParlimApp::LoadPortSettings()
@@ -287,6 +318,11 @@ std::string CParlimApp::TakeStartScript()
 
 void CParlimApp::PostCommand(CParlimDoc* document, int commandId)
 {
+    // Once the program closes no event loop comes back to a post.
+    if (commandId == ID_SHOW_HELD_REFUSALS && platform::IsClosing()) {
+        OnShowHeldRefusals();
+        return;
+    }
     if (m_pMainWnd)
         m_pMainWnd->PostCommand(document, commandId);
 }

@@ -76,16 +76,23 @@ public:
     bool m_bDisplayMissing = false;
 
 private:
-    CScriptHandOver::Outcome HandOverScript();
-    // The running instance's side: true when the active connection will run
-    // the script; otherwise the user is told why and the path is forgotten.
-    bool AcceptHandedOverScript(const std::string& path);
+    CScriptHandOver::Answer HandOverScript();
+    // The running instance's side: why the script would not run (the user
+    // is told too), empty when the active connection will run it.
+    std::string VetHandedOverScript(const std::string& path);
+    // The second start heard the yes: the active connection takes the script.
+    void TakeHandedOverScript(const std::string& path);
+    // Held while a handed-over script waits, so no box holds up what it
+    // waits for; otherwise shown from the event loop.
+    void TellRefusal(const std::string& refusal);
+    void OnShowHeldRefusals();
     void BuildCommandTable();
 
     CTerminalSettings m_settings;
     CommandTable m_commands;
     std::unique_ptr<CParlimMF> m_pMainWnd;
     std::unique_ptr<CScriptHandOver> m_handOver;
+    std::vector<std::string> m_heldRefusals;
     bool m_bSettingsLoaded = false;
     int m_nExitCode = 0;
 };

@@ -10,9 +10,10 @@
 #include "QtMessageBackend.h"
 
 #include <QApplication>
-#include <QStringList>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -27,10 +28,9 @@ int main(int argc, char** argv)
     platform::SetMessageBackend(&messages);
     QApplication::setWindowIcon(ProgramIcon());
 
-    std::vector<std::string> parameters;
-    const QStringList arguments = QApplication::arguments();
-    for (qsizetype i = 1; i < arguments.size(); ++i)
-        parameters.push_back(arguments[i].toStdString());
+    // Script names are bytes: taken from argv, which the toolkit has left
+    // without its own options, never through its decoded argument list.
+    const std::vector<std::string> parameters(argv + 1, argv + argc);
 
     // Set up after the start, kept until the settings are saved at the very end.
     std::unique_ptr<CQuitSignals> quitSignals;

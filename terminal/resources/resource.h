@@ -23,6 +23,8 @@ constexpr int ID_INDICATOR_SCRIPT = 136;
 // Terminal commands
 constexpr int ID_RUN_SCRIPT = 2045;
 constexpr int ID_TEST_COMMAND = 2046;
+// Internal: refusals held while a handed-over script waited are shown.
+constexpr int ID_SHOW_HELD_REFUSALS = 2047;
 constexpr int ID_FILE_PROPERTIES = 32771;
 constexpr int ID_FILE_CONNECT = 32772;
 constexpr int ID_FILE_DISCONNECT = 32773;

@@ -130,8 +130,15 @@ CScript::~CScript() = default;
 
 HRESULT CScript::Load(const std::string& path)
 {
-    m_bValid = true;
-    std::list<std::string>& lines = m_pConnection->GetScriptLines();
+    bool tooLong = false;
+    const HRESULT result = ReadLines(path, m_pConnection->GetScriptLines(), tooLong);
+    m_bValid = !tooLong;
+    return result;
+}
+
+HRESULT CScript::ReadLines(const std::string& path, std::list<std::string>& lines, bool& tooLong)
+{
+    tooLong = false;
     lines.clear();
     CBaseFile file;
     if (file.Open(path) != S_OK)
@@ -143,7 +150,7 @@ HRESULT CScript::Load(const std::string& path)
         if (kept == ScriptLine::Repeat)
             return S_OK;
         if (kept == ScriptLine::TooLong) {
-            m_bValid = false;
+            tooLong = true;
             return E_FAIL;
         }
     }

@@ -15,8 +15,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <list>
 #include <utility>
-#include <vector>
 
 using namespace parlim;
 
@@ -25,13 +25,6 @@ namespace {
 std::string HandedOverPath()
 {
     return platform::GetProfileString(kSectionSettings, kValueOutsideScriptPath);
-}
-
-// Refusals of second starts that came while a handed-over script waited.
-std::vector<std::string>& UntoldRefusals()
-{
-    static std::vector<std::string> refusals;
-    return refusals;
 }
 
 bool SameWithoutCase(const std::string& first, const std::string& second)
@@ -81,35 +74,53 @@ void CScriptLauncher::SendScript()
         ChooseAndRun();
 }
 
-std::string CScriptLauncher::TakeUpHandOver(const std::string& path)
+bool CScriptLauncher::HandOverWaits()
+{
+    return !HandedOverPath().empty();
+}
+
+std::string CScriptLauncher::ScriptFileRefusal(const std::string& path)
+{
+    std::list<std::string> lines;
+    bool tooLong = false;
+    if (CScript::ReadLines(path, lines, tooLong) == S_OK)
+        return {};
+    return tooLong ? LoadResString(IDS_NOT_A_SCRIPT_FILE) : platform::Format(kCouldNotOpenScriptFile, path.c_str());
+}
+
+std::string CScriptLauncher::HandOverRefusal(const std::string& path) const
 {
     const std::string waiting = HandedOverPath();
     if (!waiting.empty())
         return platform::Format(kHandOverAnotherWaiting, path.c_str(), waiting.c_str());
     if (!m_connection.IsConnected())
         return platform::Format(kHandOverDisconnected, path.c_str());
+    return {};
+}
+
+std::string CScriptLauncher::TakeUpHandOver(const std::string& path)
+{
+    std::string refusal = HandOverRefusal(path);
+    if (!refusal.empty())
+        return refusal;
     platform::WriteProfileString(kSectionSettings, kValueOutsideScriptPath, path);
-    if (!TakeHandOver())
+    if (!TakeHandOver() && !m_runs.m_bOutsideScript)
         StopRunning();
     return {};
 }
 
-void CScriptLauncher::TellRefusal(const std::string& refusal)
+void CScriptLauncher::TellLater(const std::string& message)
 {
-    // A box shown while a script waits would stall the recovery or the run
-    // it waits for: told once the waiting script has left its wait.
-    if (!HandedOverPath().empty()) {
-        UntoldRefusals().push_back(refusal);
-        return;
-    }
-    // Later, so the second start has its answer before the box waits for the user.
-    QTimer::singleShot(0, [refusal] { platform::ShowMessage(refusal); });
+    // Once the program closes no event loop comes back to a post.
+    if (platform::IsClosing())
+        platform::ShowMessage(message);
+    else
+        QTimer::singleShot(0, [message] { platform::ShowMessage(message); });
 }
 
-void CScriptLauncher::TellUntoldRefusals()
+void CScriptLauncher::ReleaseHeldRefusals()
 {
-    for (const std::string& refusal : std::exchange(UntoldRefusals(), {}))
-        platform::ShowMessage(refusal);
+    m_connection.PostFrameCommand(ID_SHOW_HELD_REFUSALS, false);
 }
 
 bool CScriptLauncher::TakeHandOver()
@@ -121,17 +132,17 @@ bool CScriptLauncher::TakeHandOver()
         return false;
     if (const char* hindrance = HandOverHindrance()) {
         platform::WriteProfileString(kSectionSettings, kValueOutsideScriptPath, "");
-        platform::ShowMessage(platform::Format(hindrance, path.c_str()));
-        TellUntoldRefusals();
+        TellLater(platform::Format(hindrance, path.c_str()));
+        ReleaseHeldRefusals();
         return true;
     }
     if (DeferWhileBusy(ID_FILE_SEND_SCRIPT))
         return true;
-    m_runs.m_bScriptRunning = true;
+    BeginRun(true);
     m_runs.m_strScriptPath = path;
     platform::WriteProfileString(kSectionSettings, kValueOutsideScriptPath, "");
     PostRun();
-    TellUntoldRefusals();
+    ReleaseHeldRefusals();
     return true;
 }
 
@@ -173,7 +184,7 @@ void CScriptLauncher::ChooseAndRun()
         return;
     }
     platform::WriteProfileString(kSectionSettings, kValueScriptPath, path);
-    m_runs.m_bScriptRunning = true;
+    BeginRun(false);
     AfterRun(Run(script));
 }
 
@@ -232,9 +243,15 @@ void CScriptLauncher::RunEnded()
 
 void CScriptLauncher::RunStartScript(const std::string& path)
 {
-    m_runs.m_bScriptRunning = true;
+    BeginRun(true);
     m_runs.m_strScriptPath = path;
     PostRun();
+}
+
+void CScriptLauncher::BeginRun(bool outsideScript)
+{
+    m_runs.m_bScriptRunning = true;
+    m_runs.m_bOutsideScript = outsideScript;
 }
 
 void CScriptLauncher::PostRun()
@@ -261,7 +278,7 @@ void CScriptLauncher::CommandHistory()
     m_connection.GetScriptLines() = {command + "\r\n"};
     const std::shared_ptr<void> hold = m_connection.HoldWhileRunning();
     m_runs.m_bHistoryRunning = true;
-    m_runs.m_bScriptRunning = true;
+    BeginRun(false);
     CScript script(&m_connection);
     Run(script);
     m_runs.m_bHistoryRunning = false;

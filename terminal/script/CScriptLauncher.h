@@ -31,21 +31,27 @@ public:
     void SendScript();
     void RunScript();
     void CommandHistory();
-    // A script handed over by a second start: empty when taken, and it runs
-    // now or once the current run has ended and the line is free; otherwise
-    // why it was not taken (nothing kept). One handed-over script waits at
-    // most: a later one is refused rather than put in its place.
+    // Why a script offered by a second start would not be taken; empty when
+    // it would: the file reads as a script, the connection is connected and
+    // no other handed-over script is waiting for its turn.
+    std::string HandOverRefusal(const std::string& path) const;
+    static std::string ScriptFileRefusal(const std::string& path);
+    static bool HandOverWaits();
+    // Takes a script whose second start was told it runs: empty when taken,
+    // and it runs now or once the current run has ended and the line is
+    // free; otherwise why it was not taken (nothing kept). A hand-over stops
+    // a run the user started, never one that came from outside itself.
     std::string TakeUpHandOver(const std::string& path);
-    // Tells the user why a handed-over script was not taken, once no box
-    // can hold up what a waiting script waits for.
-    static void TellRefusal(const std::string& refusal);
+    // Shows the message from the event loop, never from the caller's stack.
+    static void TellLater(const std::string& message);
     // A run has returned, or the recovery or detection that held the line
     // has ended: a start that waited for it, or a handed-over script, goes next.
     void RunEnded();
 
 private:
     bool TakeHandOver();
-    static void TellUntoldRefusals();
+    // The waiting hand-over has left its wait: what was held back can be shown.
+    void ReleaseHeldRefusals();
     // Why a handed-over script can no longer run here; null when it can.
     const char* HandOverHindrance() const;
     void StopRunning();
@@ -61,6 +67,8 @@ private:
     void Post(int commandId);
     // Posts a run of the script path to this connection.
     void PostRun();
+    // Marks the run about to start as the user's own or as one from outside.
+    void BeginRun(bool outsideScript);
 
     IScriptLaunchConnection& m_connection;
     ScriptRunState& m_runs;

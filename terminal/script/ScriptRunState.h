@@ -9,6 +9,9 @@ struct ScriptRunState {
     // On while a script (or a history line) runs; a stop turns it off.
     bool m_bScriptRunning = false;
     bool m_bHistoryRunning = false;
+    // The run plays a script from outside (the command line or a second
+    // start): a later hand-over waits for it instead of stopping it.
+    bool m_bOutsideScript = false;
     // Runs under way; a stopped one may still be unwinding.
     int m_nScriptRunsActive = 0;
     // A start that came while a stopped run was unwinding, posted once it has returned.

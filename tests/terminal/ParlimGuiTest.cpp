@@ -7,6 +7,7 @@
 #include "DialogDriver.h"
 #include "FakeDesktop.h"
 #include "InProcessTerminal.h"
+#include "RunningProgram.h"
 #include "SecondStart.h"
 #include "SerialLine.h"
 #include "CScListDG.h"
@@ -299,19 +300,115 @@ TEST_F(ParlimWindows, CopyNeedsASelection)
     EXPECT_TRUE(contextCopyEnabled());
 }
 
-TEST_F(ParlimWindows, SecondStartHandsItsScriptToTheRunningInstance)
+TEST_F(ParlimWindows, SecondStartEndsZeroOnlyForAScriptThatWillRun)
 {
     SaveStartupSlots({{kPort, 0}});
     Start(1);
-    const std::string script = m_scripts.File("deploy.qvs");
+    const std::string missing = m_scripts.File("missing.qvs");
+    const std::string folder = m_scripts.Path();
+    const std::string tooLong = m_scripts.File("long.qvs");
+    WriteFileText(tooLong, std::string(100000, 'A') + "\r\n");
+    const std::string notLong = "This is not a script file - lines longer than 2000 characters detected.";
+    const std::vector<std::pair<std::string, std::string>> refusals = {
+        {missing, "Could Not Open Script File: " + missing},
+        {folder, "Could Not Open Script File: " + folder},
+        {tooLong, notLong}};
+    for (const auto& [script, refusal] : refusals) {
+        std::unique_ptr<QProcess> second = StartSecond(script);
+        EXPECT_EQ(SecondStartExitCode(*second), 1) << script;
+        EXPECT_EQ(second->readAllStandardError().toStdString(), "Parlim: " + refusal + "\n");
+        ASSERT_TRUE(PumpUntil([&] { return !m_messages.Texts().empty(); }));
+        EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{refusal});
+        m_messages.Clear();
+    }
+    EXPECT_FALSE(Doc()->IsScriptRunning());
+
     // Also from a shell whose display has gone (ssh, cron).
+    const std::string script = m_scripts.File("deploy.qvs");
+    WriteFileText(script, "DEPLOY\r\n");
     std::unique_ptr<QProcess> second = StartSecond(script, AbsentXDisplay());
     EXPECT_EQ(SecondStartExitCode(*second), 0);
-    // The running connection takes the hand-over and tries to run the (missing) file.
-    ASSERT_TRUE(PumpUntil([&] { return !m_messages.Texts().empty(); }));
-    EXPECT_EQ(m_messages.Texts().front(), "Could Not Open Script File: " + script);
+    EXPECT_TRUE(PumpUntil([&] { return m_instrument.Received().find("DEPLOY\r") != std::string::npos; }));
     EXPECT_EQ(HandedOver(), "");
+    EXPECT_TRUE(m_messages.Texts().empty());
     EXPECT_TRUE(QDir(QString::fromStdString(m_secondConfig.Path())).isEmpty());
+}
+
+// A file manager opening several selected scripts starts one instance per file at once.
+TEST_F(ParlimWindows, SecondStartsTogetherRunEachAcceptedScriptWholeOrAreRefused)
+{
+    SaveStartupSlots({{kPort, 0}});
+    Start(1);
+    constexpr int kStarts = 5;
+    std::vector<std::string> scripts;
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < kStarts; ++i) {
+        scripts.push_back(m_scripts.File("s" + std::to_string(i) + ".qvs"));
+        const std::string tag = "S" + std::to_string(i);
+        WriteFileText(scripts.back(), tag + "A\r\n$D 0.3\r\n" + tag + "B\r\n");
+    }
+    for (const std::string& script : scripts)
+        starts.push_back(StartSecond(script));
+    int accepted = 0;
+    for (int i = 0; i < kStarts; ++i) {
+        const std::string tag = "S" + std::to_string(i);
+        const int status = SecondStartExitCode(*starts[i]);
+        if (status == 0) {
+            ++accepted;
+            EXPECT_TRUE(PumpUntil([&] { return m_instrument.Received().find(tag + "B\r") != std::string::npos; },
+                                  kGenerous)) << tag;
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        const std::string errors = starts[i]->readAllStandardError().toStdString();
+        EXPECT_TRUE(errors.starts_with("Parlim: The script " + scripts[i] + " was not run: the script "))
+            << errors;
+        EXPECT_TRUE(errors.ends_with(" is waiting to run.\n")) << errors;
+    }
+    EXPECT_GE(accepted, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !Doc()->IsScriptRunning() && HandedOver().empty(); }, kGenerous));
+    const std::string wire = m_instrument.Received();
+    for (int i = 0; i < kStarts; ++i) {
+        const std::string tag = "S" + std::to_string(i);
+        const bool ran = starts[i]->exitCode() == 0;
+        EXPECT_EQ(wire.find(tag + "A\r") != std::string::npos, ran) << tag;
+        EXPECT_EQ(wire.find(tag + "A\r"), wire.rfind(tag + "A\r")) << tag;
+    }
+}
+
+TEST_F(ParlimWindows, ASecondStartThatGaveUpWaitingLeavesNothingThatRunsLater)
+{
+    SaveStartupSlots({{kPort, 0}});
+    Start(1);
+    const std::string late = m_scripts.File("late.qvs");
+    WriteFileText(late, "LATE\r\n");
+    const std::string next = m_scripts.File("next.qvs");
+    WriteFileText(next, "NEXT\r\n");
+    std::unique_ptr<QProcess> second = StartSecond(late);
+    // Busy: this instance takes no event until the second start has given up.
+    ASSERT_TRUE(second->waitForFinished(static_cast<int>(kGenerous.count())));
+    EXPECT_EQ(second->exitCode(), 1);
+    EXPECT_EQ(second->readAllStandardError().toStdString(),
+              "Parlim: The script " + late + " was not run: Parlim did not answer in time.\n");
+    // Offers are served in order: once the next one has run, the first is settled.
+    second = StartSecond(next);
+    EXPECT_EQ(SecondStartExitCode(*second), 0);
+    ASSERT_TRUE(PumpUntil([&] { return m_instrument.Received().find("NEXT\r") != std::string::npos; }));
+    ASSERT_TRUE(PumpUntil([&] { return !Doc()->IsScriptRunning(); }));
+    EXPECT_EQ(m_instrument.Received().find("LATE"), std::string::npos);
+}
+
+TEST_F(ParlimWindows, AScriptNameThatIsNotUtf8IsHandedOverAsItsBytes)
+{
+    SaveStartupSlots({{kPort, 0}});
+    Start(1);
+    const std::string script = m_scripts.File("caf\xE9.qvs");
+    WriteFileText(script, "LATIN\r\n");
+    RunningProgram second(QSV_BINARY_DIR "/terminal/parlim", {script}, m_secondConfig.Path(), {});
+    ASSERT_TRUE(second.Started());
+    EXPECT_TRUE(PumpUntil([&] { return m_instrument.Received().find("LATIN\r") != std::string::npos; }));
+    EXPECT_EQ(second.Finish().exitCode, 0);
+    EXPECT_TRUE(m_messages.Texts().empty()) << ::testing::PrintToString(m_messages.Texts());
 }
 
 TEST_F(ParlimWindows, AScriptHandedToADisconnectedConnectionIsRefusedAndForgotten)

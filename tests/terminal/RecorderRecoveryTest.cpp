@@ -490,6 +490,7 @@ TEST_F(RecorderRecovery, AScriptHandedOverDuringATransferWaitsForTheEndOfTheReco
     const std::string script = source.File("hand.qvs");
     WriteFileText(script, "HANDOVER\r\n$W\">\",5\r\nHANDDONE\r\n");
     const std::string refused = source.File("later.qvs");
+    WriteFileText(refused, "LATER\r\n");
     std::atomic<bool> receiving{false};
     std::atomic<bool> handedOver{false};
     std::atomic<int> status{-1};
@@ -530,6 +531,8 @@ TEST_F(RecorderRecovery, AScriptHandedOverDuringATransferWaitsForTheEndOfTheReco
     EXPECT_EQ(beforeSender.find_first_not_of('C'), std::string::npos) << beforeSender;
     EXPECT_TRUE(Downloaded("BIG.000") == big);
     const std::string refusal = "The script " + refused + " was not run: the script " + script + " is waiting to run.";
+    // The refusal held while the script waited is shown from the event loop.
+    EXPECT_TRUE(PumpUntil([&] { return m_messages.Texts().size() == 2; }, kGenerous));
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Recovery Complete", refusal}));
     ASSERT_TRUE(PumpUntil([&] { return Wire().find("HANDDONE\r") != std::string::npos; }, kGenerous)) << Wire();
     EXPECT_NE(Wire().find("RY\r"), std::string::npos);
