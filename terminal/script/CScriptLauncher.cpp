@@ -141,8 +141,9 @@ bool CScriptLauncher::TakeHandOver()
     BeginRun(true);
     m_runs.m_strScriptPath = path;
     platform::WriteProfileString(kSectionSettings, kValueOutsideScriptPath, "");
-    PostRun();
+    // Shown first: the run then goes on while the boxes wait for the user.
     ReleaseHeldRefusals();
+    PostRun();
     return true;
 }
 
