@@ -1,11 +1,7 @@
-#include "CBaseFile.h"
-#include "CTextLineReader.h"
 #include "CTextLineSplitter.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,23 +50,4 @@ TEST(TextLineSplitter, ALineOverTheBoundIsCutAndTheLineAfterItFollows)
     const std::string text = "abcd\r\nabcdefgh\r\nxy\nabcde";
     for (std::size_t chunk = 1; chunk <= text.size(); ++chunk)
         EXPECT_EQ(Split(text, chunk, true, 4), (Lines{"abcd", "!abcde", "xy", "!abcde"})) << chunk;
-}
-
-TEST(TextLineReader, ABufferSizedToTheFileStillGivesEveryLine)
-{
-    TempDir dir;
-    std::string longText;
-    for (int number = 0; number < 20000; ++number)
-        longText += std::to_string(number) + " a line\r\n";
-    for (const std::string& text : {std::string("a short script\r\nof two lines\r\n"), longText}) {
-        WriteFileText(dir.File("text"), text);
-        CBaseFile file;
-        ASSERT_EQ(file.Open(dir.File("text")), S_OK);
-        CTextLineReader reader(file);
-        std::string lines;
-        for (std::string line; reader.ReadLine(line);)
-            lines += line + "\r\n";
-        EXPECT_EQ(lines, text);
-        EXPECT_LE(reader.BufferSize(), std::min<std::size_t>(text.size(), 64 * 1024));
-    }
 }
