@@ -5,26 +5,34 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
 
-bool AllDigits(const std::string& text, std::size_t from, std::size_t count)
-{
-    for (std::size_t i = from; i < from + count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    }
-    return true;
-}
+// Part numbers never reach this many digits; the limit keeps N + 1 in range.
+constexpr std::size_t kMostNumberDigits = 18;
 
-unsigned long DigitsValue(const std::string& text, std::size_t from, std::size_t count)
+// The number in `digits` as the slicer and the instruments write part
+// numbers: `width` digits at least, more only without a leading zero, so
+// "name.1000" follows "name.999" and "name_1000000" follows "name_999999".
+std::optional<std::uint64_t> PartNumber(std::string_view digits, std::size_t width)
 {
-    return std::strtoul(text.substr(from, count).c_str(), nullptr, 10);
+    if (digits.size() < width || digits.size() > kMostNumberDigits)
+        return std::nullopt;
+    if (digits.size() > width && digits.front() == '0')
+        return std::nullopt;
+    std::uint64_t number = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        number = number * 10 + static_cast<std::uint64_t>(digit - '0');
+    }
+    return number;
 }
 
 // Unreachable: the name is there but cannot be looked at; opening it tells why.
@@ -51,23 +59,19 @@ std::string CMultiBaseFile::NextPartName(const std::string& path)
     const bool hasExtension = dot != std::string::npos && dot >= nameStart;
     const std::string title = path.substr(nameStart, hasExtension ? dot - nameStart : std::string::npos);
     const std::string extension = hasExtension ? path.substr(dot) : std::string();
-    if (extension.size() != 4)
+    if (extension.size() == 4) {
+        // "name_000041.ext": a title with at least one character before its last underscore.
+        const std::size_t underscore = title.rfind('_');
+        if (underscore != std::string::npos && underscore > 0) {
+            if (const auto number = PartNumber(std::string_view(title).substr(underscore + 1), 6))
+                return directory + title.substr(0, underscore)
+                       + platform::Format("_%06llu", static_cast<unsigned long long>(*number + 1)) + extension;
+        }
+    }
+    if (extension.empty())
         return {};
-
-    const std::size_t titleLength = title.size();
-    if (titleLength >= 8 && title[titleLength - 7] == '_' && AllDigits(title, titleLength - 6, 6)) {
-        const unsigned long number = DigitsValue(title, titleLength - 6, 6);
-        if (number == 999999)
-            return {};
-        return directory + platform::Format("%s_%06lu", title.substr(0, titleLength - 7).c_str(), number + 1)
-               + extension;
-    }
-    if (AllDigits(extension, 1, 3)) {
-        const unsigned long number = DigitsValue(extension, 1, 3);
-        if (number == 999)
-            return {};
-        return directory + title + platform::Format(".%03d", static_cast<int>(number + 1));
-    }
+    if (const auto number = PartNumber(std::string_view(extension).substr(1), 3))
+        return directory + title + platform::Format(".%03llu", static_cast<unsigned long long>(*number + 1));
     return {};
 }
 

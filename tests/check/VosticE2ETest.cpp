@@ -78,6 +78,20 @@ TEST_F(VosticE2ETest, ChecksAPartChainUnattended)
     EXPECT_NE(ReadFileText(m_config + "/QSV/Vostic.conf").find(parts[0]), std::string::npos);
 }
 
+TEST_F(VosticE2ETest, ChainsGoOnWhereTheirNumbersGrowADigit)
+{
+    const auto stream = Concat({Ensemble(1), Ensemble(2), Ensemble(3), Ensemble(4), Ensemble(5)});
+    // name.998 ... name.1001 as the slicer writes them; name_999998 ... name_1000001 as instruments do.
+    for (const auto& [naming, first] : {std::pair{PartNaming::Extension, 998u}, std::pair{PartNaming::Title, 999998u}}) {
+        const auto parts = WritePartChain(m_dir, "run", ".ens", naming, CutAt(stream, {238, 476, 714}), first);
+        const std::string log = parts[0] + ".log";
+        const ProgramResult run = RunVostic({"/in:" + parts[0], "/out:" + log}, m_config);
+        EXPECT_EQ(run.exitCode, 0) << parts.back();
+        const std::string report = ReadFileText(log);
+        EXPECT_NE(report.find("Last Ensemble     : 5\r\nValid Ensembles   : 5\r\n"), std::string::npos) << report;
+    }
+}
+
 TEST_F(VosticE2ETest, RangeAndDateOptionsFromTheCommandLine)
 {
     const auto stream = Concat({Ensemble(1), Ensemble(2), Ensemble(3), Ensemble(4), Ensemble(5)});

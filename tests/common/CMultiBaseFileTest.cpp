@@ -47,16 +47,24 @@ TEST(PartNames, TitleNumberingWinsOverExtensionNumbering)
     EXPECT_EQ(NextOf("/d/survey_000041.bin"), "/d/survey_000042.bin");
     EXPECT_EQ(NextOf("/d/abc_000001.txt"), "/d/abc_000002.txt");
     EXPECT_EQ(NextOf("/d/run_000001.003"), "/d/run_000002.003");
-    EXPECT_EQ(NextOf("/d/data_999999.bin"), "");
-    // The last number of the title form ends the chain even with a numbered extension.
-    EXPECT_EQ(NextOf("/d/run_999999.003"), "");
+}
+
+TEST(PartNames, NumbersGoOnWithMoreDigitsAsTheirWritersPrintThem)
+{
+    EXPECT_EQ(NextOf("/d/data_999999.bin"), "/d/data_1000000.bin");
+    EXPECT_EQ(NextOf("/d/run_999999.003"), "/d/run_1000000.003");
+    EXPECT_EQ(NextOf("/d/x.999"), "/d/x.1000");
+    EXPECT_EQ(NextOf("/d/p000.1002"), "/d/p000.1003");
+    // A wider number with a leading zero is written by no one.
+    EXPECT_EQ(NextOf("/d/x.0999"), "");
+    EXPECT_EQ(NextOf("/d/data_0999999.bin"), "");
+    EXPECT_EQ(NextOf("/d/x.9999999999999999999"), "");
 }
 
 TEST(PartNames, ExtensionNumbering)
 {
     EXPECT_EQ(NextOf("/d/LOG.007"), "/d/LOG.008");
     EXPECT_EQ(NextOf("/d/LOG.099"), "/d/LOG.100");
-    EXPECT_EQ(NextOf("/d/x.999"), "");
     // A title of only 7 characters is not numbered.
     EXPECT_EQ(NextOf("/d/_000001.012"), "/d/_000001.013");
 }

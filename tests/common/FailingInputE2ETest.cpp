@@ -203,7 +203,7 @@ TEST_F(FailingInput, AnAsciiFileFailingOnItsMediumMergesTheWholeLinesBeforeTheFa
     // The merger reads its ASCII file 64 KiB at a time: a failure inside a read, and one at its start.
     for (const std::uint64_t failingByte : {200000u, 4u * 65536u}) {
         FailingMount mount({.readsFrom = failingByte});
-        ASSERT_TRUE(mount.Mounted());
+        ASSERT_MOUNTED(mount);
         WriteFileText(mount.BackingFile("values.txt"), values);
         const std::string ascii = mount.File("values.txt");
         std::remove(m_dir.File("merged.ens").c_str());

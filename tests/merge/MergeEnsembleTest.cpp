@@ -82,6 +82,8 @@ TEST_F(MergeEnsembleTest, EachEnsembleTakesTheNextLineUntilTheFileRunsOut)
     }
     Bytes fourth = Ensemble();
     EXPECT_FALSE(Merge(fourth));
+    // A file of 12 bytes is read through no more room than it needs.
+    EXPECT_LE(m_reader->BufferSize(), 12u);
 }
 
 TEST_F(MergeEnsembleTest, GroupsTakeOneLineEachAndSkippedGroupsStillReadTheirLine)
