@@ -165,9 +165,12 @@ TEST_F(NoDisplay, HelpPrintsTheUsageAndAMistypedSwitchRefusesTheRun)
         }
     }
     // A usage that cannot be written says why.
-    for (const std::string program : {"convert/dralin", "merge/quenta", "check/vostic", "slice/pelmar", "soundspeed/zarnel"}) {
+    ProgramStreams toFullDisk;
+    toFullDisk.outputFile = "/dev/full";
+    for (const std::string program :
+         {"convert/dralin", "merge/quenta", "check/vostic", "slice/pelmar", "soundspeed/zarnel"}) {
         SCOPED_TRACE(program);
-        RunningProgram running(QSV_BINARY_DIR "/" + program, {"--help"}, m_config.Path(), {.outputFile = "/dev/full"});
+        RunningProgram running(QSV_BINARY_DIR "/" + program, {"--help"}, m_config.Path(), toFullDisk);
         const ProgramResult outcome = running.Finish();
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_EQ(outcome.errors.substr(outcome.errors.find(':')), ": write error: No space left on device\n");
@@ -213,7 +216,8 @@ TEST_F(NoDisplay, TheToolkitsOptionsAreNeverTheProgramsSwitches)
         GTEST_SKIP() << "Xvfb is not installed";
     // On a live display a platform that shows no window asks nobody.
     const std::string absent = m_dir.File("absent.ens");
-    const ProgramResult outcome = Run("check/vostic", {"-platform", "minimal", "-in:" + absent, "-out:r.log"}, onServer);
+    const ProgramResult outcome =
+        Run("check/vostic", {"-platform", "minimal", "-in:" + absent, "-out:r.log"}, onServer);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_EQ(outcome.errors, "Vostic: Cannot open file " + absent + ". No such file or directory.\n");
 }
