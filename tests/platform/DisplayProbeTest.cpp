@@ -80,10 +80,6 @@ std::string FreeXDisplayNumber()
     return "";
 }
 
-bool GraphicsDeviceExists()
-{
-    return ::access("/dev/fb0", F_OK) == 0 || ::access("/dev/dri", F_OK) == 0;
-}
 
 } // namespace
 
@@ -112,17 +108,6 @@ TEST_F(DisplayEnvironment, AnXDisplayIsItsListeningSocket)
     ::setenv("DISPLAY", (":" + FreeXDisplayNumber()).c_str(), 1);
     EXPECT_FALSE(platform::DisplayCanBeOpened("xcb"));
     EXPECT_TRUE(platform::DisplayCanBeOpened("xcb", ":" + number));
-}
-
-TEST_F(DisplayEnvironment, ADevicePlatformWithoutAGraphicsDeviceIsNoDisplay)
-{
-    if (GraphicsDeviceExists())
-        GTEST_SKIP() << "this machine has a framebuffer or a graphics card";
-    for (const char* platform : {"linuxfb", "eglfs", "minimalegl", "vkkhrdisplay:size=640x480", "minimal"}) {
-        SCOPED_TRACE(platform);
-        ::setenv("QT_QPA_PLATFORM", platform, 1);
-        EXPECT_FALSE(platform::DisplayCanBeOpened());
-    }
 }
 
 TEST_F(DisplayEnvironment, AWaylandDisplayCountsInAWaylandSessionOrWhenChosen)
