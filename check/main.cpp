@@ -6,7 +6,8 @@
 // Vostic: checks a file's ensembles and writes a report.
 int main(int argc, char** argv)
 {
-    vostic::CCmdLineInfo cmdInfo;
-    return RunUtility<CVosticDlg>(argc, argv, "Vostic", cmdInfo,
-                                  [&cmdInfo](IRunHost& host) { RunCheck(host, CommandLineRequest(cmdInfo)); });
+    return RunUtility<CVosticDlg, vostic::CCmdLineInfo>(argc, argv, "Vostic",
+                                                        [](IRunHost& host, const vostic::CCmdLineInfo& cmdInfo) {
+                                                            RunCheck(host, CommandLineRequest(cmdInfo));
+                                                        });
 }

@@ -31,13 +31,35 @@ function(qsv_add_program executable)
   target_include_directories(${executable}_lib PUBLIC ${source_dirs})
   target_link_libraries(${executable}_lib PUBLIC common_ui Qt6::Widgets Qt6::Network ${P_LIBS})
   if(main_source)
-    add_executable(${executable} ${main_source})
-    target_link_libraries(${executable} PRIVATE ${executable}_lib)
-    install(TARGETS ${executable} RUNTIME DESTINATION bin)
-    if(EXISTS ${CMAKE_SOURCE_DIR}/help/${executable}.html)
-      configure_file(${CMAKE_SOURCE_DIR}/help/${executable}.html
-                     ${CMAKE_CURRENT_BINARY_DIR}/${executable}.html COPYONLY)
-      install(FILES ${CMAKE_SOURCE_DIR}/help/${executable}.html DESTINATION ${CMAKE_INSTALL_DATADIR}/qsv/help)
-    endif()
+    qsv_add_executable(${executable} ${main_source})
+  endif()
+endfunction()
+
+# qsv_add_utility(executable): a data utility of the calling folder in two
+# libraries. <executable>_engine holds every source but the dialogs (*Dlg.*)
+# and main.cpp: the engine and its run adapter, linked with the widget-free
+# common library only, so a widget used there fails the link.
+# <executable>_lib holds the dialogs on top of it; main.cpp makes the program.
+function(qsv_add_utility executable)
+  file(GLOB engine_sources CONFIGURE_DEPENDS *.cpp *.h)
+  file(GLOB dialog_sources CONFIGURE_DEPENDS *Dlg.cpp *Dlg.h)
+  list(FILTER engine_sources EXCLUDE REGEX "(/main\\.cpp|Dlg\\.(cpp|h))$")
+  add_library(${executable}_engine STATIC ${engine_sources})
+  target_include_directories(${executable}_engine PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${executable}_engine PUBLIC common)
+  add_library(${executable}_lib STATIC ${dialog_sources})
+  target_link_libraries(${executable}_lib PUBLIC ${executable}_engine common_ui Qt6::Widgets)
+  qsv_add_executable(${executable} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+endfunction()
+
+# The program from `main_source` and <executable>_lib, with its help page.
+function(qsv_add_executable executable main_source)
+  add_executable(${executable} ${main_source})
+  target_link_libraries(${executable} PRIVATE ${executable}_lib)
+  install(TARGETS ${executable} RUNTIME DESTINATION bin)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/help/${executable}.html)
+    configure_file(${CMAKE_SOURCE_DIR}/help/${executable}.html
+                   ${CMAKE_CURRENT_BINARY_DIR}/${executable}.html COPYONLY)
+    install(FILES ${CMAKE_SOURCE_DIR}/help/${executable}.html DESTINATION ${CMAKE_INSTALL_DATADIR}/qsv/help)
   endif()
 endfunction()

@@ -2,6 +2,7 @@
 
 #include "FilePaths.h"
 #include "Messages.h"
+#include "ToolkitOptions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,10 +31,7 @@ CCmdLineInfoBase::CCmdLineInfoBase(const char* purpose) : m_purpose(purpose)
 
 void CCmdLineInfoBase::ParseCommandLine(int argc, char** argv)
 {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.emplace_back(argv[i]);
-    ParseCommandLine(arguments);
+    ParseCommandLine(platform::ToolkitOptions(argc, argv).ProgramArguments());
 }
 
 void CCmdLineInfoBase::ParseCommandLine(const std::vector<std::string>& arguments)

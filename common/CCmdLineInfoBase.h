@@ -16,7 +16,7 @@ public:
     CCmdLineInfoBase(const CCmdLineInfoBase&) = delete;
     CCmdLineInfoBase& operator=(const CCmdLineInfoBase&) = delete;
 
-    // argv[0] is the program and is skipped.
+    // argv[0] is the program and is skipped, and so are the toolkit's options.
     void ParseCommandLine(int argc, char** argv);
     void ParseCommandLine(const std::vector<std::string>& arguments);
 

@@ -6,7 +6,8 @@
 // Dralin: ensembles to text lines through a decoder file.
 int main(int argc, char** argv)
 {
-    dralin::CCmdLineInfo cmdInfo;
-    return RunUtility<CDralinDlg>(argc, argv, "Dralin", cmdInfo,
-                                  [&cmdInfo](IRunHost& host) { RunConversion(host, CommandLineFields(cmdInfo)); });
+    return RunUtility<CDralinDlg, dralin::CCmdLineInfo>(argc, argv, "Dralin",
+                                                        [](IRunHost& host, const dralin::CCmdLineInfo& cmdInfo) {
+                                                            RunConversion(host, CommandLineFields(cmdInfo));
+                                                        });
 }

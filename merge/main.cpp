@@ -7,7 +7,8 @@
 // Quenta: values of a text file merged into the ensembles of a file.
 int main(int argc, char** argv)
 {
-    quenta::CCmdLineInfo cmdInfo;
-    return RunUtility<CQuentaDlg>(argc, argv, quenta::kCaption, cmdInfo,
-                                  [&cmdInfo](IRunHost& host) { RunMerge(host, CommandLineFields(cmdInfo)); });
+    return RunUtility<CQuentaDlg, quenta::CCmdLineInfo>(argc, argv, quenta::kCaption,
+                                                        [](IRunHost& host, const quenta::CCmdLineInfo& cmdInfo) {
+                                                            RunMerge(host, CommandLineFields(cmdInfo));
+                                                        });
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <glob.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -27,9 +29,9 @@ std::string Variable(const char* name)
 }
 
 // The platform names to try, each without its ":options".
-std::vector<std::string> PlatformNames()
+std::vector<std::string> PlatformNames(const std::string& platform)
 {
-    std::string chosen = Variable("QT_QPA_PLATFORM");
+    std::string chosen = platform.empty() ? Variable("QT_QPA_PLATFORM") : platform;
     if (chosen.empty())
         chosen = Variable("XDG_SESSION_TYPE") == "wayland" ? "wayland;xcb" : "xcb";
     std::vector<std::string> names;
@@ -91,9 +93,9 @@ bool TcpConnects(const std::string& host, int port)
 
 // DISPLAY is [protocol/][host]:number[.screen]; no host, or "unix", is the
 // local socket (abstract or in /tmp/.X11-unix).
-bool XDisplayOpens()
+bool XDisplayOpens(const std::string& chosenDisplay)
 {
-    const std::string display = Variable("DISPLAY");
+    const std::string display = chosenDisplay.empty() ? Variable("DISPLAY") : chosenDisplay;
     const std::size_t colon = display.rfind(':');
     if (colon == std::string::npos)
         return false;
@@ -122,15 +124,44 @@ bool WaylandDisplayOpens()
     }
     return UnixSocketConnects(socket, false);
 }
+
+bool DeviceOpens(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// A framebuffer or a kernel mode-setting card the device platforms draw on.
+bool GraphicsDeviceOpens()
+{
+    glob_t cards{};
+    bool opens = DeviceOpens("/dev/fb0");
+    if (!opens && ::glob("/dev/dri/card*", 0, nullptr, &cards) == 0) {
+        for (std::size_t i = 0; i < cards.gl_pathc && !opens; ++i)
+            opens = DeviceOpens(cards.gl_pathv[i]);
+    }
+    ::globfree(&cards);
+    return opens;
+}
+
+bool IsDevicePlatform(const std::string& name)
+{
+    return name == "linuxfb" || name == "eglfs" || name == "minimalegl" || name == "vkkhrdisplay";
+}
 } // namespace
 
-bool DisplayCanBeOpened()
+bool DisplayCanBeOpened(const std::string& platform, const std::string& display)
 {
-    for (const std::string& name : PlatformNames()) {
-        if (name == "offscreen")
+    for (const std::string& name : PlatformNames(platform)) {
+        if (name == "offscreen" || name == "minimal")
             return false;
+        if (IsDevicePlatform(name))
+            return GraphicsDeviceOpens();
         if (name == "xcb") {
-            if (XDisplayOpens())
+            if (XDisplayOpens(display))
                 return true;
         } else if (name.rfind("wayland", 0) == 0) {
             if (WaylandDisplayOpens())

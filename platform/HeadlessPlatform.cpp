@@ -1,5 +1,7 @@
 #include "HeadlessPlatform.h"
 
+#include "DisplayProbe.h"
+#include "ToolkitOptions.h"
 #include "WindowFitter.h"
 
 #include <cstdio>
@@ -64,13 +66,32 @@ std::unique_ptr<QApplication> StartOn(const std::string& platforms, int& argc, c
     PlatformVariable variable(platforms);
     return std::make_unique<QApplication>(argc, argv);
 }
+
+// The toolkit takes a -platform on the command line over the variable, so
+// each one names offscreen too.
+void ChooseOffscreenOnCommandLine(int argc, char** argv)
+{
+    static char offscreen[] = "offscreen";
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "-platform" || option == "--platform")
+            argv[++i] = offscreen;
+    }
+}
 } // namespace
 
 std::unique_ptr<QApplication> CreateApplication(int& argc, char** argv)
 {
-    const std::string chosen = Variable("QT_QPA_PLATFORM").value_or("");
+    const ToolkitOptions options(argc, argv);
+    const std::string chosen =
+        options.Platform().empty() ? Variable("QT_QPA_PLATFORM").value_or("") : options.Platform();
+    std::string platforms = "offscreen";
+    if (DisplayCanBeOpened(options.Platform(), options.Display()))
+        platforms = PlatformsToTry(chosen);
+    else
+        ChooseOffscreenOnCommandLine(argc, argv);
     const QtMessageHandler previousHandler = qInstallMessageHandler(KeepSevereToolkitMessages);
-    std::unique_ptr<QApplication> application = StartOn(PlatformsToTry(chosen), argc, argv);
+    std::unique_ptr<QApplication> application = StartOn(platforms, argc, argv);
     g_displayMissing = IsHeadless() && chosen.find("offscreen") == std::string::npos;
     if (!IsHeadless())
         qInstallMessageHandler(previousHandler);

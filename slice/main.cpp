@@ -7,7 +7,8 @@
 // Pelmar: cuts a file into slices at ensemble boundaries.
 int main(int argc, char** argv)
 {
-    pelmar::CCmdLineInfo cmdInfo;
-    return RunUtility<CPelmarDlg>(argc, argv, pelmar::IDS_PROGRAM_NAME, cmdInfo,
-                                  [&cmdInfo](IRunHost& host) { RunSlicing(host, CommandLineSettings(cmdInfo)); });
+    return RunUtility<CPelmarDlg, pelmar::CCmdLineInfo>(argc, argv, pelmar::IDS_PROGRAM_NAME,
+                                                        [](IRunHost& host, const pelmar::CCmdLineInfo& cmdInfo) {
+                                                            RunSlicing(host, CommandLineSettings(cmdInfo));
+                                                        });
 }

@@ -1,14 +1,17 @@
 #include "CUtilityApp.h"
 #include "CZarnelDlg.h"
+#include "Messages.h"
+#include "StandardDescriptors.h"
+#include "UtilityMain.h"
 
-#include <cstdio>
 #include <cstring>
 
 int main(int argc, char** argv)
 {
+    platform::OpenClosedStandardDescriptors();
+    platform::SetProgramName("Zarnel");
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
-        return std::puts("Usage: zarnel (a calculator window for the speed of sound in sea water; no switches)") < 0
-            || std::fflush(stdout) != 0;
+        return PrintUsage("Usage: zarnel (a calculator window for the speed of sound in sea water; no switches)\n");
     CUtilityApp app(argc, argv, "Zarnel");
     CZarnelDlg dialog;
     return app.RunMainDialog(dialog);

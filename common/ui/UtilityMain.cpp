@@ -5,19 +5,24 @@
 #include "CUtilityApp.h"
 #include "DisplayProbe.h"
 #include "FailedWriteSignals.h"
+#include "HResult.h"
 #include "HelpPage.h"
 #include "Messages.h"
 #include "NumericLocale.h"
 #include "OutOfMemory.h"
+#include "StandardDescriptors.h"
+#include "ToolkitOptions.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
-int PrintUsage(const CCmdLineInfoBase& cmdInfo)
+// What every start does before it reads its command line.
+void PrepareProcess(const std::string& programName)
 {
-    const std::string usage = cmdInfo.Usage(platform::HelpPagePath());
-    const bool written = std::fputs(usage.c_str(), stdout) >= 0 && std::fflush(stdout) == 0;
-    return written ? 0 : 1;
+    platform::OpenClosedStandardDescriptors();
+    platform::SetProgramName(programName);
+    platform::LetFailedWritesReturn();
 }
 
 int RunWithoutDisplay(const CCmdLineInfoBase& cmdInfo, const std::function<void(IRunHost&)>& runFiles)
@@ -37,12 +42,10 @@ int RunWithoutDisplay(const CCmdLineInfoBase& cmdInfo, const std::function<void(
     return run.ExitStatus();
 }
 
-int RunWithDisplay(int argc, char** argv, const std::string& programName, CCmdLineInfoBase& cmdInfo,
+int RunWithDisplay(int argc, char** argv, const std::string& programName, const CCmdLineInfoBase& cmdInfo,
                    const std::function<int(CUtilityApp&)>& runDialog)
 {
     CUtilityApp app(argc, argv, programName);
-    // Without the toolkit's own options, which the application took out.
-    cmdInfo.ParseCommandLine(app.Argc(), app.Argv());
     if (cmdInfo.NamesEveryFile() && !cmdInfo.UnknownSwitches().empty()) {
         platform::ShowMessage(cmdInfo.UnknownSwitchesText());
         return 1;
@@ -51,21 +54,32 @@ int RunWithDisplay(int argc, char** argv, const std::string& programName, CCmdLi
 }
 } // namespace
 
-int StartUtility(int argc, char** argv, const std::string& programName, CCmdLineInfoBase& cmdInfo,
+int StartUtility(int argc, char** argv, const std::string& programName,
+                 const std::function<CCmdLineInfoBase&()>& makeCommandLine,
                  const std::function<void(IRunHost&)>& runFiles, const std::function<int(CUtilityApp&)>& runDialog)
 {
-    platform::SetProgramName(programName);
-    platform::LetFailedWritesReturn();
+    PrepareProcess(programName);
     int status = 1;
     RunUnlessOutOfMemory([&] {
-        cmdInfo.ParseCommandLine(argc, argv);
+        CCmdLineInfoBase& cmdInfo = makeCommandLine();
+        const platform::ToolkitOptions toolkit(argc, argv);
+        cmdInfo.ParseCommandLine(toolkit.ProgramArguments());
         if (cmdInfo.HelpRequested())
-            status = PrintUsage(cmdInfo);
-        else if (!platform::DisplayCanBeOpened())
+            status = PrintUsage(cmdInfo.Usage(platform::HelpPagePath()));
+        else if (!platform::DisplayCanBeOpened(toolkit.Platform(), toolkit.Display()))
             status = RunWithoutDisplay(cmdInfo, runFiles);
         else
             status = RunWithDisplay(argc, argv, programName, cmdInfo, runDialog);
         return true;
     });
     return status;
+}
+
+int PrintUsage(const std::string& usage)
+{
+    if (std::fputs(usage.c_str(), stdout) >= 0 && std::fflush(stdout) == 0)
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: write error: %s\n", platform::ProgramName().c_str(), ErrnoText(error).c_str());
+    return 1;
 }

@@ -1,15 +1,20 @@
-// Every program started where a display is named but cannot be opened (an
-// ssh session, cron, a terminal left over from a desktop): switches run
-// headless, a start that needs its window says what to type, --help prints
-// the usage.
+// Every program started where no display a user can see opens (an ssh
+// session, cron, a terminal left over from a desktop, a toolkit platform that
+// shows no window): switches run headless, a start that needs its window says
+// what to type, --help prints the usage.
 #include "AbsentDisplay.h"
 #include "ProgramRun.h"
 #include "RunningProgram.h"
 #include "TempDir.h"
+#include "VirtualXServer.h"
+
+#include <unistd.h>
 
 #include <QFile>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +38,14 @@ protected:
         waylandSession.environment.push_back("XDG_SESSION_TYPE=wayland");
         RunContext chosenX11 = x11;
         chosenX11.environment.push_back("QT_QPA_PLATFORM=xcb");
-        return {x11, wayland, waylandSession, chosenX11};
+        std::vector<RunContext> contexts{x11, wayland, waylandSession, chosenX11};
+        // Platforms that draw on a graphics device, where the machine has none.
+        std::vector<std::string> windowless{"minimal"};
+        if (::access("/dev/fb0", F_OK) != 0 && ::access("/dev/dri", F_OK) != 0)
+            windowless.insert(windowless.end(), {"vkkhrdisplay", "linuxfb", "eglfs", "minimalegl"});
+        for (const std::string& platform : windowless)
+            contexts.push_back({m_dir.Path(), {"XDG_SESSION_TYPE", "QT_QPA_PLATFORM=" + platform}});
+        return contexts;
     }
 
     static std::string Describe(const RunContext& context)
@@ -61,6 +73,12 @@ protected:
         return RunProgram(QSV_BINARY_DIR "/" + program, arguments, m_config.Path(), context);
     }
 
+    void RemoveOutputs() const
+    {
+        for (const char* output : {"sample.txt", "merged.ens", "report.log", "part000.000", "part001.000"})
+            QFile::remove(QString::fromStdString(m_dir.File(output)));
+    }
+
     TempDir m_config;
     TempDir m_dir;
 };
@@ -79,8 +97,7 @@ TEST_F(NoDisplay, SwitchesRunHeadless)
         }
         EXPECT_TRUE(QFile::exists(QString::fromStdString(m_dir.File("part000.000"))));
         EXPECT_GT(QFile(QString::fromStdString(m_dir.File("merged.ens"))).size(), 0);
-        for (const char* output : {"sample.txt", "merged.ens", "report.log", "part000.000", "part001.000"})
-            QFile::remove(QString::fromStdString(m_dir.File(output)));
+        RemoveOutputs();
     }
 }
 
@@ -147,6 +164,17 @@ TEST_F(NoDisplay, HelpPrintsTheUsageAndAMistypedSwitchRefusesTheRun)
             }
         }
     }
+    // A usage that cannot be written says why.
+    ProgramStreams toFullDisk;
+    toFullDisk.outputFile = "/dev/full";
+    for (const std::string program :
+         {"convert/dralin", "merge/quenta", "check/vostic", "slice/pelmar", "soundspeed/zarnel"}) {
+        SCOPED_TRACE(program);
+        RunningProgram running(QSV_BINARY_DIR "/" + program, {"--help"}, m_config.Path(), toFullDisk);
+        const ProgramResult outcome = running.Finish();
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.errors.substr(outcome.errors.find(':')), ": write error: No space left on device\n");
+    }
     // Beside every file a mistyped switch runs nothing.
     const std::string typo = "-strat:5";
     for (const auto& [program, arguments] : CompleteRuns()) {
@@ -159,4 +187,59 @@ TEST_F(NoDisplay, HelpPrintsTheUsageAndAMistypedSwitchRefusesTheRun)
             << outcome.errors;
         EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path()));
     }
+}
+
+TEST_F(NoDisplay, TheToolkitsOptionsAreNeverTheProgramsSwitches)
+{
+    VirtualXServer server;
+    std::ofstream(m_dir.File("plain.qss")) << "";
+    // Without a display, and on a live one both headless and in windows.
+    std::vector<std::pair<RunContext, std::string>> starts = {{Contexts().front(), "offscreen"}};
+    const RunContext onServer{m_dir.Path(), {"DISPLAY=" + server.Display()}};
+    if (!server.Display().empty())
+        starts.insert(starts.end(), {{onServer, "offscreen"}, {onServer, "xcb"}});
+    for (const auto& [context, platform] : starts) {
+        SCOPED_TRACE(Describe(context) + platform);
+        const std::vector<std::string> options = {"-platform", platform, "-display", server.Display(), "-style",
+                                                  "fusion", "--reverse", "-stylesheet=plain.qss"};
+        for (const auto& [program, arguments] : CompleteRuns()) {
+            SCOPED_TRACE(program);
+            std::vector<std::string> withOptions = options;
+            withOptions.insert(withOptions.end(), arguments.begin(), arguments.end());
+            // Leak checks add their summary to a windowed run's standard error.
+            const ProgramResult outcome = Run(program, withOptions, context);
+            EXPECT_EQ(outcome.exitCode, 0) << outcome.errors;
+        }
+        RemoveOutputs();
+    }
+    if (server.Display().empty())
+        GTEST_SKIP() << "Xvfb is not installed";
+    // On a live display a platform that shows no window asks nobody.
+    const std::string absent = m_dir.File("absent.ens");
+    const ProgramResult outcome =
+        Run("check/vostic", {"-platform", "minimal", "-in:" + absent, "-out:r.log"}, onServer);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.errors, "Vostic: Cannot open file " + absent + ". No such file or directory.\n");
+}
+
+TEST_F(NoDisplay, MessagesNeverReachAnOutputThroughAClosedStandardDescriptor)
+{
+    const std::string zeros = m_dir.File("zero.bin");
+    std::ofstream(zeros) << std::string(4096, '\0');
+    const auto runClosed = [this](const std::string& closing, const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {"-c", "exec \"$@\" " + closing, "sh"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return RunProgram("/bin/sh", command, m_config.Path(), Contexts().front());
+    };
+    EXPECT_EQ(runClosed("<&- 2>&-", {QSV_BINARY_DIR "/check/vostic", "-in:" + zeros, "-out:r.log"}).exitCode, 1);
+    std::ifstream report(m_dir.File("r.log"));
+    std::string firstLine;
+    std::getline(report, firstLine);
+    EXPECT_EQ(firstLine.substr(0, 7), "REPORT ");
+
+    std::ofstream(m_dir.File("bad.dec")) << "0080,3,2\r\n";
+    EXPECT_EQ(runClosed("<&- >&- 2>&-", {QSV_BINARY_DIR "/convert/dralin", "-in:" + kSamples,
+                                          "-dec:" + m_dir.File("bad.dec"), "-out:text.txt"}).exitCode, 1);
+    std::ifstream text(m_dir.File("text.txt"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}).find("Dralin:"), std::string::npos);
 }

@@ -1,5 +1,5 @@
 // Whether a display opens is told by its socket alone: a listener there is a
-// display, none is no display, and offscreen chosen first is never one.
+// display, none is no display; offscreen or minimal chosen first is never one.
 #include "DisplayProbe.h"
 #include "TempDir.h"
 
@@ -24,6 +24,8 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         const std::size_t offset = abstract ? 1 : 0;
+        if (m_fd < 0 || path.size() + offset >= sizeof address.sun_path)
+            return;
         std::memcpy(address.sun_path + offset, path.data(), path.size());
         const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
         m_bListening = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(m_fd, 16) == 0;
@@ -66,15 +68,18 @@ protected:
     std::vector<std::optional<std::string>> m_saved;
 };
 
-// An X display number nobody serves, in the abstract namespace as in /tmp.
+// An X display number nobody serves, in the abstract namespace as in /tmp;
+// empty when none of a hundred can be had.
 std::string FreeXDisplayNumber()
 {
-    for (int number = 311;; ++number) {
+    for (int number = 311; number < 411; ++number) {
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
         if (::access(path.c_str(), F_OK) != 0 && Listener(path, true).Listening())
             return std::to_string(number);
     }
+    return "";
 }
+
 
 } // namespace
 
@@ -82,6 +87,7 @@ TEST_F(DisplayEnvironment, AnXDisplayIsItsListeningSocket)
 {
     EXPECT_FALSE(platform::DisplayCanBeOpened());
     const std::string number = FreeXDisplayNumber();
+    ASSERT_FALSE(number.empty());
     ::setenv("DISPLAY", (":" + number + ".0").c_str(), 1);
     EXPECT_FALSE(platform::DisplayCanBeOpened());
     const Listener server("/tmp/.X11-unix/X" + number, true);
@@ -93,6 +99,15 @@ TEST_F(DisplayEnvironment, AnXDisplayIsItsListeningSocket)
     EXPECT_FALSE(platform::DisplayCanBeOpened());
     ::setenv("QT_QPA_PLATFORM", "xcb:nograb;offscreen", 1);
     EXPECT_TRUE(platform::DisplayCanBeOpened());
+    // A platform that shows no window to a user is no display beside a live one.
+    ::setenv("QT_QPA_PLATFORM", "minimal;xcb", 1);
+    EXPECT_FALSE(platform::DisplayCanBeOpened());
+    // The command line's -platform and -display go before the environment's.
+    EXPECT_TRUE(platform::DisplayCanBeOpened("xcb"));
+    EXPECT_FALSE(platform::DisplayCanBeOpened("offscreen"));
+    ::setenv("DISPLAY", (":" + FreeXDisplayNumber()).c_str(), 1);
+    EXPECT_FALSE(platform::DisplayCanBeOpened("xcb"));
+    EXPECT_TRUE(platform::DisplayCanBeOpened("xcb", ":" + number));
 }
 
 TEST_F(DisplayEnvironment, AWaylandDisplayCountsInAWaylandSessionOrWhenChosen)
@@ -108,7 +123,7 @@ TEST_F(DisplayEnvironment, AWaylandDisplayCountsInAWaylandSessionOrWhenChosen)
     ::setenv("QT_QPA_PLATFORM", "wayland-egl", 1);
     ::setenv("WAYLAND_DISPLAY", m_runtime.File("compositor").c_str(), 1);
     EXPECT_TRUE(platform::DisplayCanBeOpened());
-    // A platform without a socket to try is the toolkit's to judge.
-    ::setenv("QT_QPA_PLATFORM", "eglfs", 1);
+    // A platform this does not know is the toolkit's to judge.
+    ::setenv("QT_QPA_PLATFORM", "vnc", 1);
     EXPECT_TRUE(platform::DisplayCanBeOpened());
 }
