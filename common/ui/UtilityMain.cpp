@@ -6,6 +6,7 @@
 #include "DisplayProbe.h"
 #include "FailedWriteSignals.h"
 #include "HelpPage.h"
+#include "InterruptSignals.h"
 #include "Messages.h"
 #include "NumericLocale.h"
 #include "OutOfMemory.h"
@@ -56,6 +57,7 @@ int StartUtility(int argc, char** argv, const std::string& programName, CCmdLine
 {
     platform::SetProgramName(programName);
     platform::LetFailedWritesReturn();
+    platform::InterruptSignals::Install();
     int status = 1;
     RunUnlessOutOfMemory([&] {
         cmdInfo.ParseCommandLine(argc, argv);

@@ -1,5 +1,6 @@
 // The built data utilities with pipes and FIFOs as inputs, read as cat reads
-// them: whole, a late or slow writer waited for, the wait ended by a signal.
+// them: whole, a late or slow writer waited for, the wait ended by a signal,
+// a live feed's results written as they come.
 #include "EnsembleBuilder.h"
 #include "ProgramRun.h"
 #include "RunningProgram.h"
@@ -181,6 +182,57 @@ TEST_F(StreamInput, SigintOrSigtermEndsTheWaitForASilentWriter)
         ::close(writer);
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.signal, signal);
+    }
+}
+
+// A live feed: a FIFO whose writer stays, fed a few ensembles and half of the
+// next. While the input waits, each output already holds what was made; a
+// signal then ends the run as Cancel does, and the program by that signal.
+TEST_F(StreamInput, ALiveFeedIsWrittenWhileItWaitsAndASignalKeepsWhatWasMade)
+{
+    constexpr std::uint32_t kFed = 5;
+    const Bytes ensembles = TypicalEnsembles(1, kFed);
+    const Bytes next = TypicalEnsemble(kFed + 1);
+    const std::string made(ensembles.begin(), ensembles.end());
+    WriteFileText(m_dir.File("number.dec"), kNumberDecoder);
+    WriteFileText(m_dir.File("values.txt"), NumberLines(kFed + 1));
+    const std::string decoder = "/dec:" + m_dir.File("number.dec");
+    const struct {
+        std::string program;
+        std::vector<std::string> switches;
+        std::string output;
+        int signal;
+        std::string whileWaiting; // empty: not compared before the signal
+    } runs[] = {
+        {kDralin, {decoder, "/out:" + m_dir.File("lines.txt")}, "lines.txt", SIGINT, NumberLines(kFed)},
+        {kQuenta, {decoder, "/ascii:" + m_dir.File("values.txt"), "/out:" + m_dir.File("merged.ens")}, "merged.ens",
+         SIGINT, made},
+        {kPelmar, {"/out:" + m_dir.File("cut"), "/size:0"}, "cut000.000", SIGTERM, made},
+        {kVostic, {"/out:" + m_dir.File("report.log")}, "report.log", SIGINT, ""},
+    };
+    for (const auto& each : runs) {
+        SCOPED_TRACE(each.program);
+        const std::string feed = MakeFifo(each.output + ".feed");
+        std::vector<std::string> arguments = each.switches;
+        arguments.push_back("/in:" + feed);
+        RunningProgram program(each.program, arguments, m_home.Path(), {});
+        const int writer = OpenWriterOnceRead(feed);
+        ASSERT_GE(writer, 0);
+        ASSERT_TRUE(WriteAll(writer, made + std::string(next.begin(), next.begin() + next.size() / 2)));
+        ASSERT_TRUE(program.WaitUntilWaitingWith(feed));
+        if (!each.whileWaiting.empty())
+            EXPECT_EQ(ReadFileText(m_dir.File(each.output)), each.whileWaiting);
+        program.Signal(each.signal);
+        const ProgramResult run = program.Finish();
+        ::close(writer);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.signal, each.signal);
+        EXPECT_EQ(run.errors, "");
+        const std::string output = ReadFileText(m_dir.File(each.output));
+        if (each.program == kVostic)
+            EXPECT_EQ(LineOf(output, "Valid Ensembles"), "Valid Ensembles   : " + std::to_string(kFed));
+        else
+            EXPECT_EQ(output, each.whileWaiting);
     }
 }
 
