@@ -7,6 +7,7 @@
 #include "StreamEnds.h"
 #include "TempDir.h"
 #include "UtilityPrograms.h"
+#include "VirtualXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 using namespace ensemble_builder;
 
@@ -234,6 +237,35 @@ TEST_F(StreamInput, ALiveFeedIsWrittenWhileItWaitsAndASignalKeepsWhatWasMade)
         else
             EXPECT_EQ(output, each.whileWaiting);
     }
+}
+
+// Under its progress window too, the lines of a live feed are written as it
+// waits, and a signal is the run's Cancel and then ends the program.
+TEST_F(StreamInput, WithADisplayASignalEndsTheLiveFeedsRunAsCancel)
+{
+    VirtualXServer server;
+    if (server.Display().empty())
+        GTEST_SKIP() << "Xvfb is not installed: no run under a window was tried";
+    WriteFileText(m_dir.File("number.dec"), kNumberDecoder);
+    const Bytes ensembles = TypicalEnsembles(1, 3);
+    const std::string feed = MakeFifo("feed.ens");
+    const std::string lines = m_dir.File("lines.txt");
+    RunContext context;
+    context.environment = {"DISPLAY=" + server.Display(), "QT_QPA_PLATFORM"};
+    RunningProgram dralin(kDralin, {"/in:" + feed, "/dec:" + m_dir.File("number.dec"), "/out:" + lines},
+                          m_home.Path(), {}, "C.UTF-8", context);
+    const int writer = OpenWriterOnceRead(feed);
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(WriteAll(writer, std::string(ensembles.begin(), ensembles.end())));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFileText(lines) != NumberLines(3) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(ReadFileText(lines), NumberLines(3));
+    dralin.Signal(SIGINT);
+    const ProgramResult run = dralin.Finish();
+    ::close(writer);
+    EXPECT_EQ(run.signal, SIGINT);
+    EXPECT_EQ(ReadFileText(lines), NumberLines(3));
 }
 
 } // namespace
