@@ -232,10 +232,11 @@ TEST_F(StreamInput, ALiveFeedIsWrittenWhileItWaitsAndASignalKeepsWhatWasMade)
         EXPECT_EQ(run.signal, each.signal);
         EXPECT_EQ(run.errors, "");
         const std::string output = ReadFileText(m_dir.File(each.output));
-        if (each.program == kVostic)
+        if (each.program == kVostic) {
             EXPECT_EQ(LineOf(output, "Valid Ensembles"), "Valid Ensembles   : " + std::to_string(kFed));
-        else
+        } else {
             EXPECT_EQ(output, each.whileWaiting);
+        }
     }
 }
 
