@@ -223,8 +223,9 @@ TEST_F(StreamInput, ALiveFeedIsWrittenWhileItWaitsAndASignalKeepsWhatWasMade)
         ASSERT_GE(writer, 0);
         ASSERT_TRUE(WriteAll(writer, made + std::string(next.begin(), next.begin() + next.size() / 2)));
         ASSERT_TRUE(program.WaitUntilWaitingWith(feed));
-        if (!each.whileWaiting.empty())
+        if (!each.whileWaiting.empty()) {
             EXPECT_EQ(ReadFileText(m_dir.File(each.output)), each.whileWaiting);
+        }
         program.Signal(each.signal);
         const ProgramResult run = program.Finish();
         ::close(writer);
