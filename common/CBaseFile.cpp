@@ -149,6 +149,11 @@ HRESULT CBaseFile::OpenAppend(std::string name)
 
 HRESULT CBaseFile::Read(void* buffer, std::uint32_t count, std::uint32_t* read)
 {
+    return ReadSome(buffer, count, count, read);
+}
+
+HRESULT CBaseFile::ReadSome(void* buffer, std::uint32_t count, std::uint32_t least, std::uint32_t* read)
+{
     if (m_hFile < 0)
         return E_FAIL;
     auto* bytes = static_cast<char*>(buffer);
@@ -158,6 +163,9 @@ HRESULT CBaseFile::Read(void* buffer, std::uint32_t count, std::uint32_t* read)
     while (total < count && SUCCEEDED(result)) {
         ssize_t n = ::read(m_hFile, bytes + total, count - total);
         if (n < 0) {
+            // A live feed's bytes go to work as they come, not when a block is full.
+            if (errno == EAGAIN && total != 0 && total >= least)
+                break;
             result = AfterFailedTransfer(POLLIN);
             continue;
         }

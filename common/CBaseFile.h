@@ -31,6 +31,9 @@ public:
 
     // The count is stored after a failure too: the bytes read before it.
     HRESULT Read(void* buffer, std::uint32_t count, std::uint32_t* read = nullptr);
+    // Read that gives back fewer than `count` bytes, but at least `least`
+    // (fewer only at the end), once a stream has no more bytes yet.
+    HRESULT ReadSome(void* buffer, std::uint32_t count, std::uint32_t least, std::uint32_t* read);
     HRESULT Write(const void* buffer, std::uint32_t count, std::uint32_t* written = nullptr);
     HRESULT Seek(std::int64_t offset, int origin, std::uint64_t* newPosition = nullptr);
     std::uint64_t GetLength() const;

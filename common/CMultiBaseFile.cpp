@@ -2,6 +2,7 @@
 
 #include "FilePaths.h"
 #include "Format.h"
+#include "StreamWait.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -172,20 +173,26 @@ HRESULT CMultiBaseFile::OpenFollowingPart(bool* opened)
     return S_OK;
 }
 
-HRESULT CMultiBaseFile::ReadParts(std::uint8_t* destination, std::uint32_t count, std::uint32_t* read)
+HRESULT CMultiBaseFile::ReadParts(std::uint8_t* destination, std::uint32_t count, std::uint32_t least,
+                                  std::uint32_t* read)
 {
     std::uint32_t total = 0;
     HRESULT result = m_hrReadError;
     while (SUCCEEDED(result) && total < count) {
         std::uint32_t got = 0;
-        result = CBaseFile::Read(destination + total, count - total, &got);
+        result = CBaseFile::ReadSome(destination + total, count - total, std::max(least, total + 1) - total, &got);
         m_nPartRead += got;
         total += got;
+        if (StreamWait::EndedByCancel(result)) {
+            result = S_OK;
+            break;
+        }
         if (FAILED(result)) {
             PartFailed(static_cast<std::size_t>(std::max(m_nCurrentPart, 0)), result);
             break;
         }
-        if (total == count)
+        // A stream's short read may also be bytes that came before a pause.
+        if (total == count || (IsStream() && got != 0 && total >= least))
             break;
         // Short means the end of this part; empty parts are passed over too.
         bool opened = false;
@@ -260,7 +267,7 @@ bool CMultiBaseFile::ReadIntoBuffer(std::uint32_t count, std::uint32_t keep)
     while (Buffered() < count) {
         const std::uint32_t wanted = std::min(std::max(count - Buffered(), kReadChunk), capacity - m_nBufferLength);
         std::uint32_t got = 0;
-        if (FAILED(ReadParts(buffer + m_nBufferLength, wanted, &got)))
+        if (FAILED(ReadParts(buffer + m_nBufferLength, wanted, std::min(count - Buffered(), wanted), &got)))
             return false;
         m_nBufferLength += got;
         if (got < wanted)
@@ -368,7 +375,7 @@ HRESULT CMultiBaseFile::Read(void* buffer, std::uint32_t count, std::uint32_t* r
                 m_nBufferLength = 0;
                 m_nBufferIndex = 0;
                 std::uint32_t got = 0;
-                failed = FAILED(ReadParts(destination + total, count - total, &got));
+                failed = FAILED(ReadParts(destination + total, count - total, count - total, &got));
                 m_nBufferStart += got;
                 total += got;
                 break;

@@ -122,8 +122,10 @@ private:
     // The bookkeeping of a move of the bytes from `from` on to the front.
     void MovedToFront(std::uint32_t from, std::uint32_t keep);
     // Reads from the parts themselves, moving on to following parts until the
-    // count is met or the chain ends.
-    HRESULT ReadParts(std::uint8_t* destination, std::uint32_t count, std::uint32_t* read);
+    // count is met or the chain ends; from a stream, once at least `least`
+    // bytes came and no more are there yet. A Cancel while a stream waits
+    // ends the stream there.
+    HRESULT ReadParts(std::uint8_t* destination, std::uint32_t count, std::uint32_t least, std::uint32_t* read);
     // At the end of the open part: opens the following one, if any.
     HRESULT OpenFollowingPart(bool* opened);
     std::uint64_t SizeOfPartsBefore(std::size_t part) const;

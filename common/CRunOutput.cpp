@@ -23,16 +23,19 @@ std::uint8_t* CRunOutput::Append(const void* bytes, std::size_t count)
 {
     const auto* first = static_cast<const std::uint8_t*>(bytes);
     m_pending.insert(m_pending.end(), first, first + count);
+    m_bItemOpen = true;
     return m_pending.data() + m_pending.size() - count;
 }
 
 void CRunOutput::DropLast(std::size_t count)
 {
     m_pending.resize(m_pending.size() - count);
+    m_bItemOpen = false;
 }
 
 bool CRunOutput::FlushWhenFull()
 {
+    m_bItemOpen = false;
     return m_pending.size() < kWriteBlock ? SUCCEEDED(m_hrFailure) : Flush();
 }
 
@@ -52,6 +55,12 @@ bool CRunOutput::Flush()
     const bool written = WriteNow(m_pending.data(), static_cast<std::uint32_t>(m_pending.size()));
     m_pending.clear();
     return written;
+}
+
+void CRunOutput::FlushWholeItems()
+{
+    if (m_file.IsOpen() && !m_bItemOpen)
+        Flush();
 }
 
 bool CRunOutput::WriteNow(const void* bytes, std::uint32_t count)

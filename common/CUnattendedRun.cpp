@@ -9,6 +9,8 @@ void CUnattendedRun::RunWithProgress(const std::function<bool()>& open, const st
 {
     NullProgress progress;
     const StreamWait waits(progress);
+    // An interrupt signal is this run's Cancel, and a Cancel tells no failures.
+    const platform::MessageFilter afterCancelledWait(&StreamWait::WasCancelled);
     m_bEndedNormally = RunUnlessOutOfMemory([&] { return open() && run(progress); });
 }
 

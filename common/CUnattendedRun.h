@@ -2,9 +2,9 @@
 #include "IRunHost.h"
 
 // A run straight from the command line, without a display: no window, a
-// progress nobody sees and nobody cancels, waits for a stream's peer as long
-// as they take (a signal ends them and the program), messages through the
-// installed backend (standard error with default answers).
+// progress nobody sees that only an interrupt signal cancels, waits for a
+// stream's peer as long as they take, messages through the installed backend
+// (standard error with default answers).
 class CUnattendedRun : public IRunHost {
 public:
     void RunWithProgress(const std::function<bool()>& open, const std::function<bool(IProgress&)>& run) override;

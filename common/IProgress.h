@@ -1,4 +1,6 @@
 #pragma once
+#include "InterruptSignals.h"
+
 #include <cstdint>
 
 // What a run sees of the progress window: a range and a position in bytes of
@@ -11,10 +13,10 @@ public:
     virtual bool Pump() = 0;
 };
 
-// Progress for runs without a window: never cancels.
+// Progress for runs without a window: only an interrupt signal cancels.
 class NullProgress : public IProgress {
 public:
     void SetRange(std::uint64_t) override {}
     void SetPos(std::uint64_t) override {}
-    bool Pump() override { return true; }
+    bool Pump() override { return platform::InterruptSignals::Received() == 0; }
 };

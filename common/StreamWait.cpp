@@ -1,6 +1,8 @@
 #include "StreamWait.h"
 
+#include "FlushWhileWaiting.h"
 #include "IProgress.h"
+#include "InterruptSignals.h"
 
 #include <cerrno>
 #include <poll.h>
@@ -19,17 +21,25 @@ StreamWait::StreamWait(IProgress& progress)
     , m_previous(g_current)
 {
     g_current = this;
+    platform::InterruptSignals::SetRunGoing(true);
 }
 
 StreamWait::~StreamWait()
 {
     g_current = m_previous;
+    platform::InterruptSignals::SetRunGoing(g_current != nullptr);
 }
 
 HRESULT StreamWait::Cancelled()
 {
-    g_current->m_bCancelled = true;
+    if (g_current)
+        g_current->m_bCancelled = true;
     return HResultFromErrno(ECANCELED);
+}
+
+bool StreamWait::EndedByCancel(HRESULT failure)
+{
+    return failure == HResultFromErrno(ECANCELED) && WasCancelled();
 }
 
 bool StreamWait::WasCancelled()
@@ -39,11 +49,15 @@ bool StreamWait::WasCancelled()
 
 HRESULT StreamWait::UntilReady(int fd, short events, short* reported)
 {
-    pollfd entry{fd, events, 0};
+    if ((events & POLLIN) != 0 && g_current)
+        FlushWhileWaiting::FlushAll();
+    pollfd entries[] = {{fd, events, 0}, {platform::InterruptSignals::WakeDescriptor(), POLLIN, 0}};
     for (;;) {
-        const int ready = ::poll(&entry, 1, g_current ? kSliceMilliseconds : kBoundedWaitMilliseconds);
+        const int ready = ::poll(entries, 2, g_current ? kSliceMilliseconds : kBoundedWaitMilliseconds);
+        if (entries[1].revents != 0)
+            return Cancelled();
         if (ready > 0) {
-            *reported = entry.revents;
+            *reported = entries[0].revents;
             return S_OK;
         }
         if (ready < 0 && errno != EINTR)
@@ -59,6 +73,8 @@ HRESULT StreamWait::Pause()
 {
     if (!g_current)
         return HResultFromErrno(ETIMEDOUT);
-    ::poll(nullptr, 0, kSliceMilliseconds);
+    pollfd wake{platform::InterruptSignals::WakeDescriptor(), POLLIN, 0};
+    if (::poll(&wake, 1, kSliceMilliseconds) > 0)
+        return Cancelled();
     return g_current->m_progress.Pump() ? S_OK : Cancelled();
 }

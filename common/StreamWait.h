@@ -6,9 +6,10 @@ class IProgress;
 // How long a file waits for a slow or late peer (the other end of a pipe or
 // FIFO, a device). While a StreamWait lives, as long as it takes: the wait
 // goes in short slices and pumps the run's progress between them, ending once
-// that answers false (Cancel) as the failed transfer it then is; a signal
-// that ends the program ends it too. With none alive a wait is bounded, since
-// nobody could end it.
+// that answers false (Cancel) or an interrupt signal came, as the failed
+// transfer it then is. A wait for input data first has the outputs flush what
+// they hold. While a StreamWait lives a run is going: an interrupt signal
+// cancels it. With none alive a wait is bounded, since nobody could end it.
 class StreamWait {
 public:
     explicit StreamWait(IProgress& progress);
@@ -27,6 +28,8 @@ public:
     // True once a wait of the living StreamWait ended on Cancel: what fails
     // after that is the Cancel's doing, not a file's.
     static bool WasCancelled();
+    // True for the failure of a wait that ended on Cancel.
+    static bool EndedByCancel(HRESULT failure);
 
 private:
     static HRESULT Cancelled();

@@ -4,6 +4,7 @@
 #include "CEnsembleDecoding.h"
 #include "CQelEnsFile.h"
 #include "CRunOutput.h"
+#include "FlushWhileWaiting.h"
 
 #include <string>
 
@@ -49,4 +50,6 @@ private:
     CRunOutput m_output;
     CDecoder m_decoder;
     CEnsembleDecoding m_decoding{m_decoder};
+    // The input is read only between two ensembles, when every line is whole.
+    FlushWhileWaiting m_waitFlush{[this] { m_decoding.FlushOutput(m_output); }};
 };

@@ -1,5 +1,7 @@
 #include "CProcessingDlg.h"
 
+#include "InterruptSignals.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -76,6 +78,8 @@ void CProcessingDlg::SetPos(std::uint64_t position)
 
 bool CProcessingDlg::Pump()
 {
+    if (platform::InterruptSignals::Received() != 0 && !m_bCancelled)
+        OnCancel();
     if (m_bCancelled || m_bQuit)
         return false;
     // Reading the clock costs as much as a small ensemble: look every few calls.

@@ -10,7 +10,8 @@ class QProgressBar;
 
 // The modeless "Please Wait: Processing ..." window of a run: progress bar
 // (control 1008) and Cancel (control 2). It disables the main dialog while it
-// is up; Pump answers false after Cancel, closing the window or a quit.
+// is up; Pump answers false after Cancel, closing the window, an interrupt
+// signal (taken as Cancel) or a quit.
 class CProcessingDlg : public QDialog, public IProgress {
     Q_OBJECT
 public:

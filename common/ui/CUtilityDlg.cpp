@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "HeadlessPlatform.h"
 #include "HelpPage.h"
+#include "InterruptSignals.h"
 #include "LayoutTabOrder.h"
 #include "LastFileNames.h"
 #include "Messages.h"
@@ -134,6 +135,9 @@ void CUtilityDlg::PostAutoRun()
 void CUtilityDlg::FinishRun(bool endedNormally)
 {
     m_bRunEndedNormally = endedNormally;
+    // The program ends by the signal that cancelled the run.
+    if (platform::InterruptSignals::Received() != 0)
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
     if (!m_bAutoRun)
         return;
     if (endedNormally)

@@ -7,6 +7,7 @@
 #include "FailedWriteSignals.h"
 #include "HResult.h"
 #include "HelpPage.h"
+#include "InterruptSignals.h"
 #include "Messages.h"
 #include "NumericLocale.h"
 #include "OutOfMemory.h"
@@ -23,6 +24,7 @@ void PrepareProcess(const std::string& programName)
     platform::OpenClosedStandardDescriptors();
     platform::SetProgramName(programName);
     platform::LetFailedWritesReturn();
+    platform::InterruptSignals::Install();
 }
 
 int RunWithoutDisplay(const CCmdLineInfoBase& cmdInfo, const std::function<void(IRunHost&)>& runFiles)

@@ -1,11 +1,13 @@
 // The built data utilities with pipes and FIFOs as inputs, read as cat reads
-// them: whole, a late or slow writer waited for, the wait ended by a signal.
+// them: whole, a late or slow writer waited for, the wait ended by a signal,
+// a live feed's results written as they come.
 #include "EnsembleBuilder.h"
 #include "ProgramRun.h"
 #include "RunningProgram.h"
 #include "StreamEnds.h"
 #include "TempDir.h"
 #include "UtilityPrograms.h"
+#include "VirtualXServer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 using namespace ensemble_builder;
 
@@ -182,6 +186,88 @@ TEST_F(StreamInput, SigintOrSigtermEndsTheWaitForASilentWriter)
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.signal, signal);
     }
+}
+
+// A live feed: a FIFO whose writer stays, fed a few ensembles and half of the
+// next. While the input waits, each output already holds what was made; a
+// signal then ends the run as Cancel does, and the program by that signal.
+TEST_F(StreamInput, ALiveFeedIsWrittenWhileItWaitsAndASignalKeepsWhatWasMade)
+{
+    constexpr std::uint32_t kFed = 5;
+    const Bytes ensembles = TypicalEnsembles(1, kFed);
+    const Bytes next = TypicalEnsemble(kFed + 1);
+    const std::string made(ensembles.begin(), ensembles.end());
+    WriteFileText(m_dir.File("number.dec"), kNumberDecoder);
+    WriteFileText(m_dir.File("values.txt"), NumberLines(kFed + 1));
+    const std::string decoder = "/dec:" + m_dir.File("number.dec");
+    const struct {
+        std::string program;
+        std::vector<std::string> switches;
+        std::string output;
+        int signal;
+        std::string whileWaiting; // empty: not compared before the signal
+    } runs[] = {
+        {kDralin, {decoder, "/out:" + m_dir.File("lines.txt")}, "lines.txt", SIGINT, NumberLines(kFed)},
+        {kQuenta, {decoder, "/ascii:" + m_dir.File("values.txt"), "/out:" + m_dir.File("merged.ens")}, "merged.ens",
+         SIGINT, made},
+        {kPelmar, {"/out:" + m_dir.File("cut"), "/size:0"}, "cut000.000", SIGTERM, made},
+        {kVostic, {"/out:" + m_dir.File("report.log")}, "report.log", SIGINT, ""},
+    };
+    for (const auto& each : runs) {
+        SCOPED_TRACE(each.program);
+        const std::string feed = MakeFifo(each.output + ".feed");
+        std::vector<std::string> arguments = each.switches;
+        arguments.push_back("/in:" + feed);
+        RunningProgram program(each.program, arguments, m_home.Path(), {});
+        const int writer = OpenWriterOnceRead(feed);
+        ASSERT_GE(writer, 0);
+        ASSERT_TRUE(WriteAll(writer, made + std::string(next.begin(), next.begin() + next.size() / 2)));
+        ASSERT_TRUE(program.WaitUntilWaitingWith(feed));
+        if (!each.whileWaiting.empty()) {
+            EXPECT_EQ(ReadFileText(m_dir.File(each.output)), each.whileWaiting);
+        }
+        program.Signal(each.signal);
+        const ProgramResult run = program.Finish();
+        ::close(writer);
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.signal, each.signal);
+        EXPECT_EQ(run.errors, "");
+        const std::string output = ReadFileText(m_dir.File(each.output));
+        if (each.program == kVostic) {
+            EXPECT_EQ(LineOf(output, "Valid Ensembles"), "Valid Ensembles   : " + std::to_string(kFed));
+        } else {
+            EXPECT_EQ(output, each.whileWaiting);
+        }
+    }
+}
+
+// Under its progress window too, the lines of a live feed are written as it
+// waits, and a signal is the run's Cancel and then ends the program.
+TEST_F(StreamInput, WithADisplayASignalEndsTheLiveFeedsRunAsCancel)
+{
+    VirtualXServer server;
+    if (server.Display().empty())
+        GTEST_SKIP() << "Xvfb is not installed: no run under a window was tried";
+    WriteFileText(m_dir.File("number.dec"), kNumberDecoder);
+    const Bytes ensembles = TypicalEnsembles(1, 3);
+    const std::string feed = MakeFifo("feed.ens");
+    const std::string lines = m_dir.File("lines.txt");
+    RunContext context;
+    context.environment = {"DISPLAY=" + server.Display(), "QT_QPA_PLATFORM"};
+    RunningProgram dralin(kDralin, {"/in:" + feed, "/dec:" + m_dir.File("number.dec"), "/out:" + lines},
+                          m_home.Path(), {}, "C.UTF-8", context);
+    const int writer = OpenWriterOnceRead(feed);
+    ASSERT_GE(writer, 0);
+    ASSERT_TRUE(WriteAll(writer, std::string(ensembles.begin(), ensembles.end())));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (ReadFileText(lines) != NumberLines(3) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(ReadFileText(lines), NumberLines(3));
+    dralin.Signal(SIGINT);
+    const ProgramResult run = dralin.Finish();
+    ::close(writer);
+    EXPECT_EQ(run.signal, SIGINT);
+    EXPECT_EQ(ReadFileText(lines), NumberLines(3));
 }
 
 } // namespace
