@@ -151,7 +151,10 @@ void CParlimDoc::OnLineLost(int error)
     // A transfer's own message tells the loss.
     if (m_pTransfer)
         return;
-    m_strLostLineReport =
+    // A loss not yet told stays in the report, ahead of this one.
+    if (!m_strLostLineReport.empty())
+        m_strLostLineReport += "\r\n";
+    m_strLostLineReport +=
         platform::Format(kLineLost, static_cast<int>(m_serial.ComPort()), ErrnoText(error).c_str());
     if (m_runs.m_bScriptRunning) {
         m_strLostLineReport += "\r\n" + CutShortScript();

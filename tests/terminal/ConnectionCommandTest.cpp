@@ -20,7 +20,6 @@
 #include <QToolBar>
 #include <QtTest/QTest>
 
-#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -393,47 +392,37 @@ TEST_F(ConnectionCommands, ALostLineIsToldOnceWithTheScriptItCutShortAndCanBeOpe
     Start();
     m_app->Settings().m_bSoftwareBreak = true;
     m_app->Settings().m_nPromptWait = kGenerous.count() / 1000;
-    const std::string lost = "The line of COM3 was lost: Input/output error.";
     auto plugIn = [this](PtyPair& cable) {
         cable.MapTo(kPort);
         m_doc->ClosePort();
         m_doc->Connect();
-        ASSERT_EQ(m_doc->GetStatusText(), "9600, N, 8, 1");
+        EXPECT_EQ(m_doc->GetStatusText(), "9600, N, 8, 1");
     };
-
-    // Unplugged while the user types.
+    // Unplugged while the user types, then while a script waits for the prompt after its break.
     PtyPair typing;
-    ASSERT_NO_FATAL_FAILURE(plugIn(typing));
+    plugIn(typing);
     Type("TS");
     typing.CloseMaster();
-    ASSERT_TRUE(PumpUntil([&] { return !m_messages.Texts().empty(); }, kGenerous));
+    ASSERT_TRUE(PumpUntil([&] { return m_messages.Texts().size() == 1; }, kGenerous));
     EXPECT_EQ(m_doc->GetStatusText(), "Disconnected");
-    Type("\r");
-
-    // Unplugged while a script waits for the prompt after its break.
     PtyPair waiting;
-    ASSERT_NO_FATAL_FAILURE(plugIn(waiting));
+    plugIn(waiting);
     const std::string script = m_files.File("setup.txt");
     WriteFileText(script, ";set-up\r\n$B\r\nNEXT\r\n");
     DialogDriver driver({DialogDriver::Enter(CScListDG::kComboId, QString::fromStdString(script))});
-    std::string wire;
     QTimer unplugAfterBreak;
     QObject::connect(&unplugAfterBreak, &QTimer::timeout, [&] {
-        char bytes[64];
-        for (pollfd master{waiting.MasterFd(), POLLIN, 0}; ::poll(&master, 1, 0) == 1;)
-            wire.append(bytes, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(master.fd, bytes, sizeof bytes))));
-        if (wire.find("===") != std::string::npos)
+        char wire[3] = {};
+        if (pollfd master{waiting.MasterFd(), POLLIN, 0}; ::poll(&master, 1, 0) == 1 && ::read(master.fd, wire, 3) > 0)
             waiting.CloseMaster();
     });
     unplugAfterBreak.start(1);
     Dispatch(ID_FILE_SEND_SCRIPT);
-    unplugAfterBreak.stop();
     EXPECT_FALSE(m_doc->IsScriptRunning());
+    const std::string lost = "The line of COM3 was lost: Input/output error.";
     const std::vector<std::string> told = {lost, lost + "\r\nThe script " + script + " was stopped at line 2: $B"};
     EXPECT_TRUE(PumpUntil([&] { return m_messages.Texts().size() == told.size(); }, kGenerous));
     EXPECT_EQ(m_messages.Texts(), told);
-
-    // Plugged in again, the connection opens as before.
     PtyPair replugged;
     plugIn(replugged);
 }
