@@ -157,6 +157,14 @@ HRESULT CScript::Load(const std::string& path)
 int CScript::Run()
 {
     const std::shared_ptr<void> hold = m_pConnection->HoldWhileRunning();
+    const int result = RunLines();
+    // Between runs no line has been reached.
+    m_pConnection->ReachScriptLine(0, {});
+    return result;
+}
+
+int CScript::RunLines()
+{
     g_strEol = kDefaultEol;
     m_bPromptSeen = false;
     m_pPort->FlushInput();
@@ -166,7 +174,6 @@ int CScript::Run()
     // A copy: commands that run inside the waits may refill the list.
     const std::list<std::string> lines = m_pConnection->GetScriptLines();
     const bool fromFile = m_lineNumbers.size() == lines.size();
-    m_pConnection->ReachScriptLine(0, {});
     int place = 0;
     for (const std::string& line : lines) {
         if (!m_pConnection->IsScriptRunning())

@@ -92,6 +92,7 @@ private:
     // The file line of each loaded script line, for telling where a run stopped.
     std::vector<int> m_lineNumbers;
 
+    int RunLines();
     int DispatchCommand();
     int SendPlainLine(std::string line);
     void FollowBaudChange(const std::string& sent);
