@@ -35,6 +35,10 @@ constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kBackspace = '\b';
 constexpr const char* kLogSuffix = "->";
+constexpr const char* kLineLost = "The line of COM%d was lost: %s.";
+constexpr const char* kScriptStoppedAtLine = "The script %s was stopped at line %d: %s";
+constexpr const char* kScriptStoppedBeforeStart = "The script %s was stopped before its first line.";
+constexpr const char* kHistoryCommandStopped = "The command %s from the command history was stopped.";
 
 std::uint32_t BaudRateOfCode(std::int32_t code)
 {
@@ -86,14 +90,15 @@ CParlimDoc::BusyScope::BusyScope(CParlimDoc& document) : m_document(&document)
 
 CParlimDoc::BusyScope::~BusyScope()
 {
-    if (m_document && --m_document->m_nBusy == 0 && m_document->m_bClosePending)
-        m_document->DeleteWhenIdle();
+    if (m_document && --m_document->m_nBusy == 0)
+        m_document->AfterLastWait();
 }
 
 CParlimDoc::CParlimDoc(IConnectionHost& host, QObject* parent) : QObject(parent), m_host(host)
 {
     BuildCommandTable();
     m_serial.SetLineFreedHandler([this] { CScriptLauncher(*this).RunEnded(); });
+    m_serial.SetLineLostHandler([this](int error) { OnLineLost(error); });
 }
 
 CParlimDoc::~CParlimDoc()
@@ -125,6 +130,61 @@ void CParlimDoc::EndAtOnce()
     if (m_pTransfer)
         std::exchange(m_pTransfer, nullptr)->EndAtOnce();
     ClosePort();
+}
+
+void CParlimDoc::AfterLastWait()
+{
+    if (m_bClosePending)
+        DeleteWhenIdle();
+    else if (!m_strLostLineReport.empty())
+        TellLostLineWhenIdle();
+}
+
+void CParlimDoc::ReachScriptLine(int number, const std::string& line)
+{
+    m_nReachedLineNumber = number;
+    m_strReachedLine = line;
+}
+
+void CParlimDoc::OnLineLost(int error)
+{
+    // A transfer's own message tells the loss.
+    if (m_pTransfer)
+        return;
+    // A loss not yet told stays in the report, ahead of this one.
+    if (!m_strLostLineReport.empty())
+        m_strLostLineReport += "\r\n";
+    m_strLostLineReport +=
+        platform::Format(kLineLost, static_cast<int>(m_serial.ComPort()), ErrnoText(error).c_str());
+    if (m_runs.m_bScriptRunning) {
+        m_strLostLineReport += "\r\n" + CutShortScript();
+        StopScript();
+    }
+    if (m_nBusy == 0)
+        TellLostLineWhenIdle();
+}
+
+std::string CParlimDoc::CutShortScript() const
+{
+    if (m_runs.m_bHistoryRunning)
+        return platform::Format(kHistoryCommandStopped, m_strReachedLine.c_str());
+    if (m_nReachedLineNumber == 0)
+        return platform::Format(kScriptStoppedBeforeStart, m_runs.m_strScriptPath.c_str());
+    return platform::Format(kScriptStoppedAtLine, m_runs.m_strScriptPath.c_str(), m_nReachedLineNumber,
+                            m_strReachedLine.c_str());
+}
+
+void CParlimDoc::TellLostLineWhenIdle()
+{
+    // From the event loop: a box never holds up a wait of this connection,
+    // and a closed window or an ending program is told nothing more.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (m_nBusy == 0 && !m_bClosePending && !platform::IsClosing() && !m_strLostLineReport.empty())
+                platform::ShowMessage(std::exchange(m_strLostLineReport, {}),
+                                      platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        },
+        Qt::QueuedConnection);
 }
 
 void CParlimDoc::DeleteWhenIdle()

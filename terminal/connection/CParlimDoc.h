@@ -87,6 +87,7 @@ public:
     std::string& TypedSoFar(TypedWatch watch) override;
     void SetPinging(bool pinging) override { m_bPinging = pinging; }
     bool IsScriptRunning() const override { return m_runs.m_bScriptRunning; }
+    void ReachScriptLine(int number, const std::string& line) override;
     bool IsLineHeld() const override { return m_serial.IsHeld(); }
     // A stop: a running script ends at its next step.
     void StopScript() { m_runs.m_bScriptRunning = false; }
@@ -168,6 +169,14 @@ private:
     void WatchTypedCharacter(char ch);
     void SetPortTitle(int comNumber);
     void OnLogWriteFailed();
+    // The device went away under the open port: a running script stops, and
+    // the user is told once no wait runs inside the connection.
+    void OnLineLost(int error);
+    // Names the script the loss cut short and the line it had reached.
+    std::string CutShortScript() const;
+    void TellLostLineWhenIdle();
+    // No wait runs inside the document any more.
+    void AfterLastWait();
     void DeleteWhenIdle();
     void BuildCommandTable();
     void OnUpdatePaneTitle(CCmdUI& ui) const;
@@ -202,6 +211,11 @@ private:
     int m_nListedComPort = 0; // this window's port in "Order", 0 before it first opened one
     bool m_bClosePending = false;
     CYModem* m_pTransfer = nullptr;
+    // Where the running script is: its line number and text.
+    int m_nReachedLineNumber = 0;
+    std::string m_strReachedLine;
+    // The loss of the line, still to be told.
+    std::string m_strLostLineReport;
     // Instrument detection: a rate found becomes the connection's own, saved.
     void TakeDetectedBaud(std::int32_t baudCode);
 };

@@ -145,8 +145,12 @@ HRESULT CScript::ReadLines(const std::string& path, std::list<std::string>& line
         return E_FAIL;
     CTextLineReader reader(file);
     std::string line;
-    while (reader.ReadLine(line) || reader.LineTooLong()) {
+    m_lineNumbers.clear();
+    for (int number = 1; reader.ReadLine(line) || reader.LineTooLong(); ++number) {
+        const std::size_t before = lines.size();
         const ScriptLine kept = KeepScriptLine(std::move(line), reader, lines);
+        if (lines.size() > before)
+            m_lineNumbers.push_back(number);
         if (kept == ScriptLine::Repeat)
             return S_OK;
         if (kept == ScriptLine::TooLong) {
@@ -160,6 +164,14 @@ HRESULT CScript::ReadLines(const std::string& path, std::list<std::string>& line
 int CScript::Run()
 {
     const std::shared_ptr<void> hold = m_pConnection->HoldWhileRunning();
+    const int result = RunLines();
+    // Between runs no line has been reached.
+    m_pConnection->ReachScriptLine(0, {});
+    return result;
+}
+
+int CScript::RunLines()
+{
     g_strEol = kDefaultEol;
     m_bPromptSeen = false;
     m_pPort->FlushInput();
@@ -168,9 +180,13 @@ int CScript::Run()
     m_bPrinted = false;
     // A copy: commands that run inside the waits may refill the list.
     const std::list<std::string> lines = m_pConnection->GetScriptLines();
+    const bool fromFile = m_lineNumbers.size() == lines.size();
+    int place = 0;
     for (const std::string& line : lines) {
         if (!m_pConnection->IsScriptRunning())
             return SCRIPT_ERROR;
+        m_pConnection->ReachScriptLine(fromFile ? m_lineNumbers[place] : place + 1, WithoutLineEnd(line));
+        ++place;
         int result = ExecuteLine(line);
         if (result == SCRIPT_ERROR || result == SCRIPT_REPEAT)
             return result;
@@ -243,13 +259,13 @@ int CScript::SendPlainLine(std::string line)
         if (terminated)
             line += g_strEol;
     }
-    if (Wait(0, 100) == platform::PUMP_QUIT)
-        return SCRIPT_ABORT;
+    // From here the line goes out whole; a stop takes effect at the run's next check.
+    Pause(100);
     // Only the reply to this line may satisfy the prompt wait.
     m_pPort->FlushInput();
     if (!line.empty())
         SendBytes(line);
-    Wait(0, 50);
+    Pause(50);
     FollowBaudChange(line);
     return SCRIPT_SENT;
 }
@@ -269,7 +285,7 @@ void CScript::FollowBaudChange(const std::string& sent)
         return;
     PortConfig& config = m_pConnection->LineSettings();
     if (config.m_nBaud == -1)
-        Wait(1, 0);
+        Pause(1000);
     if (rateDigit != '0')
         config.m_nBaud = rateDigit - '0';
     else if (config.m_nDeviceType == kFennick)
@@ -284,7 +300,7 @@ void CScript::FollowBaudChange(const std::string& sent)
     default: config.m_nParity = 2; break;
     }
     config.m_nStopBits = command[4] == '2' ? 2 : 0;
-    Wait(0, 100);
+    Pause(100);
     m_pConnection->ApplyPortSettings();
     m_pConnection->SavePortConfig();
     if (m_pConnection->ChecksAfterRateChange())
@@ -324,20 +340,22 @@ int CScript::Wait(int seconds, int milliseconds)
     return 1;
 }
 
+void CScript::Pause(int milliseconds)
+{
+    platform::WaitWithMessages(0, milliseconds);
+}
+
 void CScript::SendBytes(std::string_view bytes)
 {
-    // A stopped run sends nothing more, also between paced bytes.
-    if (!m_pConnection->IsScriptRunning())
-        return;
     if (m_pConnection->LineSettings().m_nDeviceType != kGlissom) {
         m_pPort->Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
         return;
     }
-    // This instrument takes its input one byte at a time.
+    // This instrument takes its input one byte at a time; half a command
+    // would be joined to the next one it gets.
     for (const char& byte : bytes) {
         m_pPort->Write(&byte, 1);
-        if (Wait(0, 20) == platform::PUMP_QUIT)
-            return;
+        Pause(20);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSerialPort;
 class IScriptConnection;
@@ -58,7 +59,7 @@ public:
     int PumpMessages();
     // 1 when the time has passed, PUMP_QUIT as soon as the pump says so.
     int Wait(int seconds, int milliseconds);
-    // Writes the bytes; device type 2 gets one byte per 20 ms.
+    // Writes the bytes whole; device type 2 gets one byte per 20 ms.
     void SendBytes(std::string_view bytes);
 
     // The instrument clock command for that local time and device type.
@@ -91,11 +92,17 @@ private:
     bool m_bPrinted = false;
     bool m_bValid = true;
     bool m_bPromptSeen = false;
+    // The file line of each loaded script line, for telling where a run stopped.
+    std::vector<int> m_lineNumbers;
 
+    int RunLines();
     int DispatchCommand();
     int SendPlainLine(std::string line);
     void FollowBaudChange(const std::string& sent);
     void WaitForPromptAfterSend();
+    // A pause inside a line's sending: a stop does not shorten it, so the
+    // line goes out whole and paced; only the program's closing does.
+    static void Pause(int milliseconds);
     // The command's argument: m_strLine without "$x" and without its line end.
     std::string Argument() const;
 };

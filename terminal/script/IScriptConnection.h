@@ -19,6 +19,10 @@ public:
     virtual std::list<std::string>& GetScriptLines() = 0;
     // False once the user stopped the run or the window closed.
     virtual bool IsScriptRunning() const = 0;
+    // The run has reached that line: its number in the script file (its
+    // place in the list for a run without a file; 0 before the first line
+    // and between runs) and its text.
+    virtual void ReachScriptLine(int number, const std::string& line) = 0;
 
     // A rate change typed in the history also sends "CK" when the options ask for it.
     virtual bool ChecksAfterRateChange() const = 0;

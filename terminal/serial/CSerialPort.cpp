@@ -13,6 +13,7 @@
 #include <poll.h>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 // Batches may wait for the user-interface thread up to this much; beyond it
@@ -122,8 +123,10 @@ void CSerialPort::Close()
 void CSerialPort::ReleaseLine()
 {
     m_bOpen = false;
-    // The worker is joined: a loss it reported is this line's, now closed.
-    m_bLineLost = false;
+    // The worker is joined: a loss it reported is this line's, now closed,
+    // and still to be told.
+    if (m_bLineLost.exchange(false))
+        m_bLossUntold = true;
     // Output a device still holds would make closing it wait; what a
     // pseudo-terminal holds is kept by its close, and a flush would lose it.
     if (m_line.IsOpen())
@@ -283,26 +286,36 @@ void CSerialPort::CommThread()
                          {m_writeEvent->Fd(), POLLIN, 0},
                          {m_deliveredEvent->Fd(), POLLIN, 0}};
         nfds_t count = throttled ? 4 : 3;
-        if (::poll(fds, count, kWorkerPollMs) < 0 && errno != EINTR)
-            break;
+        if (::poll(fds, count, kWorkerPollMs) < 0 && errno != EINTR) {
+            NoteLoss(errno);
+            return;
+        }
         if (fds[0].revents) {
             SendLastWrites();
             return;
         }
-        bool lost = false;
-        if (fds[1].revents & POLLIN)
-            lost = !Drain();
-        else if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))
-            lost = true;
-        if (!lost && (fds[2].revents || (fds[1].revents & POLLOUT))) {
+        // A hang-up is read too: what came before it is shown, and the
+        // read's error is the system's reason for the loss.
+        const short revents = fds[1].revents;
+        bool lost = (revents & (POLLIN | POLLHUP | POLLERR)) && !Drain();
+        if (!lost && (revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            NoteLoss((revents & POLLNVAL) ? EBADF : EIO);
+            return;
+        }
+        if (!lost && (fds[2].revents || (revents & POLLOUT))) {
             m_writeEvent->Reset();
             lost = !SendQueuedWrites(waitWritable);
         }
         if (lost)
-            break;
+            return;
     }
-    // The device is gone: the line reports closed at once, and the
-    // user-interface thread is woken to close it.
+}
+
+void CSerialPort::NoteLoss(int error)
+{
+    // The line reports closed at once, and the user-interface thread is
+    // woken to close it and tell the loss.
+    m_nLostError = error;
     m_bOpen = false;
     m_bLineLost = true;
     m_deliveryWake.Set();
@@ -318,20 +331,23 @@ bool CSerialPort::Drain()
 {
     std::vector<char> batch(kBatchSize);
     std::size_t filled = 0;
-    bool alive = true;
+    int error = 0;
     while (filled < kBatchSize) {
         ssize_t got = m_line.ReadSome(batch.data() + filled, std::min(kReadChunk, kBatchSize - filled));
-        if (got <= 0) {
-            alive = got == 0;
+        if (got < 0)
+            error = errno;
+        if (got <= 0)
             break;
-        }
         StoreInRing(batch.data() + filled, static_cast<std::size_t>(got));
         filled += static_cast<std::size_t>(got);
     }
     batch.resize(filled);
     if (filled > 0)
         PassOn(std::move(batch));
-    return alive;
+    // After the batch: the window shows what came before the loss.
+    if (error != 0)
+        NoteLoss(error);
+    return error == 0;
 }
 
 void CSerialPort::StoreInRing(const char* bytes, std::size_t n)
@@ -372,6 +388,8 @@ void CSerialPort::OnWorkerWake()
     // After the last batches: the window shows everything the device sent.
     if (m_bLineLost)
         Close();
+    if (std::exchange(m_bLossUntold, false) && m_lineLost)
+        m_lineLost(m_nLostError);
 }
 
 void CSerialPort::DeliverPending()
@@ -441,8 +459,10 @@ bool CSerialPort::SendQueuedWrites(bool& waitWritable)
     while (TakeNextWrite()) {
         ssize_t put = m_line.WriteSome(m_currentWrite.data() + m_nCurrentOffset,
                                        m_currentWrite.size() - m_nCurrentOffset);
-        if (put < 0)
+        if (put < 0) {
+            NoteLoss(errno);
             return false;
+        }
         if (put == 0) {
             waitWritable = true;
             return true;

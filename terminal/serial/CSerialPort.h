@@ -26,8 +26,9 @@ enum : unsigned { PURGE_TXABORT = 0x1, PURGE_RXABORT = 0x2, PURGE_TXCLEAR = 0x4,
 // the object drains received bytes into a 64 KiB ring and hands each batch
 // to the owner window (queued to the user-interface thread, in order), and
 // sends the queued writes in order. A device that goes away is closed on the
-// user-interface thread as soon as the worker notices. Every public
-// operation belongs to the user-interface thread.
+// user-interface thread as soon as the worker notices, and the loss is told
+// to the handler once. Every public operation belongs to the user-interface
+// thread.
 class CSerialPort {
 public:
     static constexpr std::size_t kRingSize = 65536;
@@ -61,6 +62,9 @@ public:
     bool IsHeld() const { return m_nHolds > 0; }
     // Called when the last hold has gone, so what waited for the line can go on.
     void SetLineFreedHandler(std::function<void()> handler) { m_lineFreed = std::move(handler); }
+    // Called once the device has gone away and the port is closed, with the
+    // system's error that told it.
+    void SetLineLostHandler(std::function<void(int error)> handler) { m_lineLost = std::move(handler); }
 
     // 0: n bytes copied; 1: fewer (maybe none); E_FAIL: not open or n is 0.
     HRESULT Read(void* destination, std::uint32_t n, std::uint32_t* count = nullptr);
@@ -102,6 +106,8 @@ private:
     void CommThread();
     bool IsThrottled();
     bool Drain();
+    // The device failed or went away: the error stays for the loss report.
+    void NoteLoss(int error);
     void PassOn(std::vector<char> batch);
     bool SendQueuedWrites(bool& waitWritable);
     // The writes queued before a close still go out, unless the line stays blocked.
@@ -129,6 +135,10 @@ private:
     std::atomic<bool> m_bOpen{false};
     // Set by the worker when the device went away; the user-interface thread closes it.
     std::atomic<bool> m_bLineLost{false};
+    std::atomic<int> m_nLostError{0};
+    // A loss whose line is closed but which the handler has not heard of yet.
+    bool m_bLossUntold = false;
+    std::function<void(int error)> m_lineLost;
 
     // Holds of the line (CLineHold), and whether the holder's admitted step runs.
     int m_nHolds = 0;

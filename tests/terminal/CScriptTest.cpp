@@ -185,11 +185,12 @@ TEST_F(ScriptTest, SingleByteInstrumentGetsNoTerminatorAndPacedBytes)
     EXPECT_EQ(Wire(3), "ABC");
 }
 
-TEST_F(ScriptTest, AStoppedRunSendsNothingMore)
+TEST_F(ScriptTest, AStopNeverCutsALineInHalf)
 {
-    // Paced one byte at a time, the line is on the wire for a second.
+    // Paced one byte at a time, the line is on the wire for about a second:
+    // stopped at its first byte, it still arrives whole and nothing follows.
     Document().LineSettings().m_nDeviceType = CParlimDoc::kGlissom;
-    const std::string line(50, 'A');
+    const std::string line = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJ";
     QTimer stopAtFirstByte;
     QObject::connect(&stopAtFirstByte, &QTimer::timeout, [this] {
         if (!Sent().empty())
@@ -197,7 +198,16 @@ TEST_F(ScriptTest, AStoppedRunSendsNothingMore)
     });
     stopAtFirstByte.start(1);
     EXPECT_TRUE(RunEndsByItself({line + "\r\n", "NEXT\r\n"}));
-    EXPECT_LT(WireSettled().size(), line.size());
+    stopAtFirstByte.stop();
+    EXPECT_EQ(WireSettled(), line);
+
+    // Stopped in the pause before a line goes out: the line still goes, and
+    // the stop ends the run in the endless wait after it.
+    Document().LineSettings().m_nDeviceType = 0;
+    m_instrument.SetSilent(true);
+    Later(50ms, [this] { Document().StopScript(); });
+    EXPECT_TRUE(RunEndsByItself({"FIRST\r\n", "$W62\r\n", "NEXT\r\n"}));
+    EXPECT_EQ(WireSettled(), line + "FIRST\r");
 }
 
 TEST_F(ScriptTest, PromptWaitFollowsEachPlainLineWhenOn)

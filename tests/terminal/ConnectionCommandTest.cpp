@@ -23,6 +23,9 @@
 #include <cstdio>
 #include <deque>
 
+#include <poll.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -382,6 +385,46 @@ TEST_F(ConnectionCommands, StopAndStartInOneTurnLetTheStoppedRunEndFirst)
     Dispatch(ID_FILE_SEND_SCRIPT);
     EXPECT_FALSE(m_doc->IsScriptRunning());
     EXPECT_TRUE(driver.Done());
+}
+
+TEST_F(ConnectionCommands, ALostLineIsToldOnceWithTheScriptItCutShortAndCanBeOpenedAgain)
+{
+    Start();
+    m_app->Settings().m_bSoftwareBreak = true;
+    m_app->Settings().m_nPromptWait = kGenerous.count() / 1000;
+    auto plugIn = [this](PtyPair& cable) {
+        cable.MapTo(kPort);
+        m_doc->ClosePort();
+        m_doc->Connect();
+        EXPECT_EQ(m_doc->GetStatusText(), "9600, N, 8, 1");
+    };
+    // Unplugged while the user types, then while a script waits for the prompt after its break.
+    PtyPair typing;
+    plugIn(typing);
+    Type("TS");
+    typing.CloseMaster();
+    ASSERT_TRUE(PumpUntil([&] { return m_messages.Texts().size() == 1; }, kGenerous));
+    EXPECT_EQ(m_doc->GetStatusText(), "Disconnected");
+    PtyPair waiting;
+    plugIn(waiting);
+    const std::string script = m_files.File("setup.txt");
+    WriteFileText(script, ";set-up\r\n$B\r\nNEXT\r\n");
+    DialogDriver driver({DialogDriver::Enter(CScListDG::kComboId, QString::fromStdString(script))});
+    QTimer unplugAfterBreak;
+    QObject::connect(&unplugAfterBreak, &QTimer::timeout, [&] {
+        char wire[3] = {};
+        if (pollfd master{waiting.MasterFd(), POLLIN, 0}; ::poll(&master, 1, 0) == 1 && ::read(master.fd, wire, 3) > 0)
+            waiting.CloseMaster();
+    });
+    unplugAfterBreak.start(1);
+    Dispatch(ID_FILE_SEND_SCRIPT);
+    EXPECT_FALSE(m_doc->IsScriptRunning());
+    const std::string lost = "The line of COM3 was lost: Input/output error.";
+    const std::vector<std::string> told = {lost, lost + "\r\nThe script " + script + " was stopped at line 2: $B"};
+    EXPECT_TRUE(PumpUntil([&] { return m_messages.Texts().size() == told.size(); }, kGenerous));
+    EXPECT_EQ(m_messages.Texts(), told);
+    PtyPair replugged;
+    plugIn(replugged);
 }
 
 } // namespace

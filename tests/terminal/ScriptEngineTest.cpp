@@ -27,6 +27,7 @@ public:
     }
     std::list<std::string>& GetScriptLines() override { return m_lines; }
     bool IsScriptRunning() const override { return m_running; }
+    void ReachScriptLine(int, const std::string&) override {}
     CSerialPort& Port() override { return m_port; }
     bool IsConnected() const override { return false; }
     PortConfig& LineSettings() override { return m_settings; }
