@@ -8,6 +8,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,7 @@ HRESULT CBaseFile::OpenHandle(const std::string& name, Disposition disposition)
     case Disposition::CreateAlways: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Disposition::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case Disposition::OpenAlways: flags |= O_WRONLY | O_CREAT; break;
+    case Disposition::OpenExistingForWriting: flags |= O_WRONLY; break;
     }
     HRESULT failure = S_OK;
     const int fd = OpenWaitingForReader(name, flags, &failure);
@@ -145,6 +147,28 @@ HRESULT CBaseFile::OpenAppend(std::string name)
 {
     Close();
     return OpenHandle(name, Disposition::OpenAlways);
+}
+
+HRESULT CBaseFile::OpenToReplace(std::string name, bool create)
+{
+    Close();
+    return OpenHandle(name, create ? Disposition::OpenAlways : Disposition::OpenExistingForWriting);
+}
+
+bool CBaseFile::LockForWriting()
+{
+    if (m_hFile < 0 || m_bStream)
+        return true;
+    return ::flock(m_hFile, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+HRESULT CBaseFile::Truncate()
+{
+    if (m_hFile < 0)
+        return E_FAIL;
+    if (m_bStream || ::ftruncate(m_hFile, 0) == 0)
+        return S_OK;
+    return HResultFromErrno(errno);
 }
 
 HRESULT CBaseFile::Read(void* buffer, std::uint32_t count, std::uint32_t* read)

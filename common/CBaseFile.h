@@ -28,6 +28,15 @@ public:
     // reopened or truncated, an append stays an append.
     HRESULT Create(std::string name, bool overwrite);
     HRESULT OpenAppend(std::string name);
+    // Opens an existing file for writing without truncating it; with `create`
+    // a missing one is created (through a link to nothing too).
+    HRESULT OpenToReplace(std::string name, bool create);
+    // Takes an advisory lock on an open regular file for as long as it stays
+    // open, so that no other run writes it meanwhile. False only when another
+    // holds a lock on it; streams and file systems without locks go unlocked.
+    bool LockForWriting();
+    // Empties an open regular file; a stream has nothing to empty.
+    HRESULT Truncate();
 
     // The count is stored after a failure too: the bytes read before it.
     HRESULT Read(void* buffer, std::uint32_t count, std::uint32_t* read = nullptr);
@@ -44,7 +53,7 @@ public:
     std::string m_strPath;
 
 protected:
-    enum class Disposition { OpenExisting, CreateAlways, CreateNew, OpenAlways };
+    enum class Disposition { OpenExisting, CreateAlways, CreateNew, OpenAlways, OpenExistingForWriting };
     // Opens without calling the virtual Close first (used for part switches).
     HRESULT OpenHandle(const std::string& name, Disposition disposition);
     // Releases the descriptor and the path only; answers what close reported.
