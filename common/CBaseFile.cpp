@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -147,6 +148,35 @@ HRESULT CBaseFile::OpenAppend(std::string name)
 {
     Close();
     return OpenHandle(name, Disposition::OpenAlways);
+}
+
+HRESULT CBaseFile::CreateLocked(std::string name)
+{
+    Close();
+    HRESULT result = S_OK;
+    if (CreateUnnamedThenName(name, &result))
+        return result;
+    return OpenHandle(name, Disposition::CreateNew);
+}
+
+bool CBaseFile::CreateUnnamedThenName(const std::string& name, HRESULT* result)
+{
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    const int fd = platform::OpenName(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    // A file nobody else can reach yet: the lock is always free.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const int error = errno;
+        ::close(fd);
+        *result = HResultFromErrno(error);
+        return error == EEXIST;
+    }
+    *result = TakeDescriptor(fd, name);
+    return true;
 }
 
 HRESULT CBaseFile::OpenToReplace(std::string name, bool create)

@@ -28,6 +28,10 @@ public:
     // reopened or truncated, an append stays an append.
     HRESULT Create(std::string name, bool overwrite);
     HRESULT OpenAppend(std::string name);
+    // Creates a new file exclusively (ERROR_FILE_EXISTS when the name is
+    // taken) and, where the file system allows, locked from its first moment,
+    // so that no other run can take it between its creation and its lock.
+    HRESULT CreateLocked(std::string name);
     // Opens an existing file for writing without truncating it; with `create`
     // a missing one is created (through a link to nothing too).
     HRESULT OpenToReplace(std::string name, bool create);
@@ -60,6 +64,9 @@ protected:
     HRESULT CloseHandle();
 
 private:
+    // The unnamed, locked file behind CreateLocked; false (nothing created)
+    // where the folder's file system cannot make one or name it.
+    bool CreateUnnamedThenName(const std::string& name, HRESULT* result);
     HRESULT AdoptInherited(int descriptor, const std::string& name);
     // Takes an open descriptor as the file `name`; closes it on failure.
     HRESULT TakeDescriptor(int fd, const std::string& name);

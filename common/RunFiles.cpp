@@ -151,7 +151,7 @@ bool CreateRegularOutput(CBaseFile& file, const std::string& name, bool exists, 
 {
     for (int tries = 0; tries < kCreationTries; ++tries, exists = false) {
         if (!exists) {
-            const HRESULT created = file.Create(name, false);
+            const HRESULT created = file.CreateLocked(name);
             if (SUCCEEDED(created))
                 return Locked(file, name);
             if (created != HRESULT_FROM_WIN32(ERROR_FILE_EXISTS))
