@@ -212,7 +212,7 @@ TEST_F(StreamOutput, TwoRunsStartedTogetherOnOneOutputLeaveOneWholeResultAndOneR
         const std::string alone[] = {m_dir.File(run.caption + "long"), m_dir.File(run.caption + "short")};
         ASSERT_EQ(Run(run.program, Arguments(run.program, longer, alone[0])).exitCode, 0) << run.caption;
         ASSERT_EQ(Run(run.program, Arguments(run.program, shorter, alone[1])).exitCode, 0) << run.caption;
-        for (int pair = 0; pair < 10; ++pair) {
+        for (int pair = 0; pair < 30; ++pair) {
             const std::string output = m_dir.File(run.caption + std::to_string(pair));
             RunningProgram first(run.program, Arguments(run.program, longer, output), m_home.Path(), {});
             RunningProgram second(run.program, Arguments(run.program, shorter, output), m_home.Path(), {});
