@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +82,7 @@ HRESULT CBaseFile::OpenHandle(const std::string& name, Disposition disposition)
     case Disposition::CreateAlways: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
     case Disposition::CreateNew: flags |= O_WRONLY | O_CREAT | O_EXCL; break;
     case Disposition::OpenAlways: flags |= O_WRONLY | O_CREAT; break;
+    case Disposition::OpenExistingForWriting: flags |= O_WRONLY; break;
     }
     HRESULT failure = S_OK;
     const int fd = OpenWaitingForReader(name, flags, &failure);
@@ -145,6 +148,57 @@ HRESULT CBaseFile::OpenAppend(std::string name)
 {
     Close();
     return OpenHandle(name, Disposition::OpenAlways);
+}
+
+HRESULT CBaseFile::CreateLocked(std::string name)
+{
+    Close();
+    HRESULT result = S_OK;
+    if (CreateUnnamedThenName(name, &result))
+        return result;
+    return OpenHandle(name, Disposition::CreateNew);
+}
+
+bool CBaseFile::CreateUnnamedThenName(const std::string& name, HRESULT* result)
+{
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+    const int fd = platform::OpenName(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    // A file nobody else can reach yet: the lock is always free.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const int error = errno;
+        ::close(fd);
+        *result = HResultFromErrno(error);
+        return error == EEXIST;
+    }
+    *result = TakeDescriptor(fd, name);
+    return true;
+}
+
+HRESULT CBaseFile::OpenToReplace(std::string name, bool create)
+{
+    Close();
+    return OpenHandle(name, create ? Disposition::OpenAlways : Disposition::OpenExistingForWriting);
+}
+
+bool CBaseFile::LockForWriting()
+{
+    if (m_hFile < 0 || m_bStream)
+        return true;
+    return ::flock(m_hFile, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+}
+
+HRESULT CBaseFile::Truncate()
+{
+    if (m_hFile < 0)
+        return E_FAIL;
+    if (m_bStream || ::ftruncate(m_hFile, 0) == 0)
+        return S_OK;
+    return HResultFromErrno(errno);
 }
 
 HRESULT CBaseFile::Read(void* buffer, std::uint32_t count, std::uint32_t* read)

@@ -28,6 +28,19 @@ public:
     // reopened or truncated, an append stays an append.
     HRESULT Create(std::string name, bool overwrite);
     HRESULT OpenAppend(std::string name);
+    // Creates a new file exclusively (ERROR_FILE_EXISTS when the name is
+    // taken) and, where the file system allows, locked from its first moment,
+    // so that no other run can take it between its creation and its lock.
+    HRESULT CreateLocked(std::string name);
+    // Opens an existing file for writing without truncating it; with `create`
+    // a missing one is created (through a link to nothing too).
+    HRESULT OpenToReplace(std::string name, bool create);
+    // Takes an advisory lock on an open regular file for as long as it stays
+    // open, so that no other run writes it meanwhile. False only when another
+    // holds a lock on it; streams and file systems without locks go unlocked.
+    bool LockForWriting();
+    // Empties an open regular file; a stream has nothing to empty.
+    HRESULT Truncate();
 
     // The count is stored after a failure too: the bytes read before it.
     HRESULT Read(void* buffer, std::uint32_t count, std::uint32_t* read = nullptr);
@@ -47,13 +60,16 @@ public:
     std::string m_strPath;
 
 protected:
-    enum class Disposition { OpenExisting, CreateAlways, CreateNew, OpenAlways };
+    enum class Disposition { OpenExisting, CreateAlways, CreateNew, OpenAlways, OpenExistingForWriting };
     // Opens without calling the virtual Close first (used for part switches).
     HRESULT OpenHandle(const std::string& name, Disposition disposition);
     // Releases the descriptor and the path only; answers what close reported.
     HRESULT CloseHandle();
 
 private:
+    // The unnamed, locked file behind CreateLocked; false (nothing created)
+    // where the folder's file system cannot make one or name it.
+    bool CreateUnnamedThenName(const std::string& name, HRESULT* result);
     HRESULT AdoptInherited(int descriptor, const std::string& name);
     // Takes an open descriptor as the file `name`; closes it on failure.
     HRESULT TakeDescriptor(int fd, const std::string& name);

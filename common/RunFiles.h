@@ -40,13 +40,17 @@ bool InputReadToItsEnd(const CMultiBaseFile& input, const std::string& name);
 bool IsPartOfChain(const CMultiBaseFile& chain, const std::string& name);
 
 // Asks "File %s already exists.\r\nDo you want to replace it?" when the output
-// is an existing file (tested with stat), then creates it with overwrite;
-// "Cannot create file %s." on failure, and at once, without the question, for
-// a folder, a block device or a socket. A FIFO or character device is written
-// as it is, without the question (a FIFO waits for its reader), and so is an
-// inherited descriptor named as /dev/stdout or /dev/fd/N, whatever it leads
-// to. False also when the user said No; `writtenBefore` tells a run nobody
-// can answer what it wrote before the question.
+// is an existing file (tested with stat), and empties it only on Yes; a new
+// output is created exclusively, so one that appeared after the test is asked
+// about as an existing file. A regular output stays under an advisory lock
+// until it is closed: one that another run holds is "Cannot create file %s."
+// saying so, left untouched and never asked about. "Cannot create file %s."
+// also at once, without the question, for a folder, a block device or a
+// socket. A FIFO or character device is written as it is, unlocked and
+// without the question (a FIFO waits for its reader), and so is an inherited
+// descriptor named as /dev/stdout or /dev/fd/N, whatever it leads to. False
+// also when the user said No; `writtenBefore` tells a run nobody can answer
+// what it wrote before the question.
 bool CreateRunOutput(CBaseFile& file, const std::string& name, const std::string& writtenBefore = {});
 
 // The shared texts, exactly as shown.

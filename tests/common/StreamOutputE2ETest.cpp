@@ -1,6 +1,7 @@
 // The built data utilities writing to devices, FIFOs and pipes as the shell
-// does, and failing a write (never dying) when the reader goes away, a
-// file-size limit is reached or the close reports the failure.
+// does, failing a write (never dying) when the reader goes away, a file-size
+// limit is reached or the close reports the failure, and never writing an
+// output that another run writes.
 #include "EnsembleBuilder.h"
 #include "FailingMount.h"
 #include "ProgramRun.h"
@@ -13,6 +14,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -192,6 +194,71 @@ TEST_F(StreamOutput, AFailedCloseIsAFailedWrite)
     EXPECT_EQ(MessageLines(restarted.errors, "Pelmar"), WriteFailure(kPrograms[3], mount.File("restart"), "Input/output error"));
     EXPECT_EQ(ReadFileBytes(mount.BackingFile("restart000.000")), TypicalEnsembles(1, 2, 20));
     EXPECT_NE(::access(mount.BackingFile("restart001.000").c_str(), F_OK), 0);
+}
+
+TEST_F(StreamOutput, TwoRunsStartedTogetherOnOneOutputLeaveOneWholeResultAndOneRefusal)
+{
+    // A recording long enough for the runs to overlap, and a short one.
+    const std::string longer = m_dir.File("long.ens");
+    const std::string shorter = m_dir.File("short.ens");
+    WriteFileBytes(longer, TypicalEnsembles(1, 3000));
+    WriteFileBytes(shorter, TypicalEnsembles(1, 5));
+    WriteFileText(Ascii(), NumberLines(3000));
+    for (const auto& run : kPrograms) {
+        // Pelmar's whole result on these recordings is its first slice.
+        const auto written = [&](const std::string& output) {
+            return run.program == kPelmar ? output + "000.000" : output;
+        };
+        const std::string alone[] = {m_dir.File(run.caption + "long"), m_dir.File(run.caption + "short")};
+        ASSERT_EQ(Run(run.program, Arguments(run.program, longer, alone[0])).exitCode, 0) << run.caption;
+        ASSERT_EQ(Run(run.program, Arguments(run.program, shorter, alone[1])).exitCode, 0) << run.caption;
+        for (int pair = 0; pair < 30; ++pair) {
+            const std::string output = m_dir.File(run.caption + std::to_string(pair));
+            RunningProgram first(run.program, Arguments(run.program, longer, output), m_home.Path(), {});
+            RunningProgram second(run.program, Arguments(run.program, shorter, output), m_home.Path(), {});
+            const ProgramResult results[] = {first.Finish(), second.Finish()};
+            const bool oneEndedWell = (results[0].exitCode == 0 && results[1].exitCode == 1)
+                                      || (results[0].exitCode == 1 && results[1].exitCode == 0);
+            ASSERT_TRUE(oneEndedWell) << run.caption << " pair " << pair << ": " << results[0].exitCode << " "
+                                      << results[1].exitCode << "\n" << results[0].errors << results[1].errors;
+            const int winner = results[0].exitCode == 0 ? 0 : 1;
+            EXPECT_EQ(ReadFileBytes(written(output)), ReadFileBytes(written(alone[winner])))
+                << run.caption << " pair " << pair;
+            EXPECT_NE(results[1 - winner].errors.find(written(output)), std::string::npos)
+                << results[1 - winner].errors;
+        }
+    }
+}
+
+TEST_F(StreamOutput, AHeldOutputAndANameTakenAfterTheTestAreLeftAsTheyWere)
+{
+    const std::string input = m_dir.File("in.ens");
+    WriteFileBytes(input, TypicalEnsembles(1, 3, 20));
+    for (const auto& run : kPrograms) {
+        const std::string named = m_dir.File(run.caption);
+        const std::string output = run.program == kPelmar ? named + "000.000" : named;
+        WriteFileText(output, "held\n");
+        const int holder = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+        const ProgramResult held = Run(run.program, Arguments(run.program, input, named));
+        ::close(holder);
+        EXPECT_EQ(held.exitCode, 1) << run.caption;
+        EXPECT_EQ(MessageLines(held.errors, run.caption),
+                  run.caption + ": Cannot create file " + output + ". Another run is writing it.\n");
+        EXPECT_EQ(ReadFileText(output), "held\n");
+
+        // A link to nothing passes the existence test as a file that appears
+        // just after it does; the exclusive creation still finds the name taken.
+        const std::string target = m_dir.File(run.caption + "target");
+        ASSERT_EQ(::unlink(output.c_str()), 0);
+        ASSERT_EQ(::symlink(target.c_str(), output.c_str()), 0);
+        const ProgramResult taken = Run(run.program, Arguments(run.program, input, named));
+        EXPECT_EQ(taken.exitCode, 1) << run.caption;
+        EXPECT_EQ(MessageLines(taken.errors, run.caption),
+                  run.caption + ": File " + output + " already exists.\n" + run.caption
+                      + ": Answered No (nobody can be asked here): " + output + " was not replaced.\n");
+        EXPECT_NE(::access(target.c_str(), F_OK), 0) << run.caption;
+    }
 }
 
 } // namespace
