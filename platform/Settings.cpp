@@ -1,8 +1,15 @@
 #include "Settings.h"
 
 #include "Messages.h"
+#include "SettingsWriteLock.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+
+#include <chrono>
+#include <functional>
 
 namespace platform {
 
@@ -16,6 +23,34 @@ QSettings Store()
 QString Key(const std::string& section, const std::string& name)
 {
     return QString::fromStdString(section) + "/" + QString::fromStdString(name);
+}
+
+// Far longer than any write of a store takes; a run whose write waited so
+// long goes on without it.
+constexpr std::chrono::seconds kWriteLockLimit{10};
+
+// Every write of every program goes through here, one after another under our
+// own lock file beside the store, so the store's own lock is never waited
+// for. A store that cannot be written is left as it is, and nobody is told.
+void WriteLocked(const std::function<void(QSettings&)>& change)
+{
+    const QString storeFile = Store().fileName();
+    QDir().mkpath(QFileInfo(storeFile).absolutePath());
+    const SettingsWriteLock lock(QFile::encodeName(storeFile + ".writelock").toStdString(), kWriteLockLimit);
+    if (!lock.IsHeld())
+        return;
+    QSettings store = Store();
+    change(store);
+    store.sync();
+}
+
+QVariant StoredText(const std::string& value)
+{
+    // Text that is not valid UTF-8 (a file name's bytes) is kept as bytes.
+    const QString text = QString::fromStdString(value);
+    if (text.toStdString() == value)
+        return text;
+    return QByteArray::fromStdString(value);
 }
 } // namespace
 
@@ -33,12 +68,16 @@ std::string GetProfileString(const std::string& section, const std::string& name
 void WriteProfileString(const std::string& section, const std::string& name,
                         const std::string& value)
 {
-    // Text that is not valid UTF-8 (a file name's bytes) is kept as bytes.
-    const QString text = QString::fromStdString(value);
-    if (text.toStdString() == value)
-        Store().setValue(Key(section, name), text);
-    else
-        Store().setValue(Key(section, name), QByteArray::fromStdString(value));
+    WriteProfileStrings(section, {{name, value}});
+}
+
+void WriteProfileStrings(const std::string& section,
+                         const std::vector<std::pair<std::string, std::string>>& values)
+{
+    WriteLocked([&](QSettings& store) {
+        for (const auto& [name, value] : values)
+            store.setValue(Key(section, name), StoredText(value));
+    });
 }
 
 int GetProfileInt(const std::string& section, const std::string& name, int defaultValue)
@@ -50,7 +89,7 @@ int GetProfileInt(const std::string& section, const std::string& name, int defau
 
 void WriteProfileInt(const std::string& section, const std::string& name, int value)
 {
-    Store().setValue(Key(section, name), value);
+    WriteLocked([&](QSettings& store) { store.setValue(Key(section, name), value); });
 }
 
 std::vector<std::uint8_t> GetProfileBinary(const std::string& section, const std::string& name)
@@ -62,14 +101,13 @@ std::vector<std::uint8_t> GetProfileBinary(const std::string& section, const std
 void WriteProfileBinary(const std::string& section, const std::string& name,
                         const std::vector<std::uint8_t>& value)
 {
-    Store().setValue(Key(section, name),
-                     QByteArray(reinterpret_cast<const char*>(value.data()),
-                                static_cast<qsizetype>(value.size())));
+    const QByteArray bytes(reinterpret_cast<const char*>(value.data()), static_cast<qsizetype>(value.size()));
+    WriteLocked([&](QSettings& store) { store.setValue(Key(section, name), bytes); });
 }
 
 void RemoveProfileValue(const std::string& section, const std::string& name)
 {
-    Store().remove(Key(section, name));
+    WriteLocked([&](QSettings& store) { store.remove(Key(section, name)); });
 }
 
 bool SyncProfile()
