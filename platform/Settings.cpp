@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
+
+#include <sys/stat.h>
 
 #include <chrono>
 #include <functional>
@@ -29,6 +32,19 @@ QString Key(const std::string& section, const std::string& name)
 // long goes on without it.
 constexpr std::chrono::seconds kWriteLockLimit{10};
 
+// Under our lock the store's own lock file is there only when left behind or
+// made by someone else: a stale one is cleared, and any other (a live holder,
+// a folder of that name) is not waited for, as the store would wait for ever.
+bool StoreLockIsFree(const QString& storeFile)
+{
+    const QString lockFile = storeFile + ".lock";
+    struct stat status {};
+    if (lstat(QFile::encodeName(lockFile).constData(), &status) != 0)
+        return true;
+    QLockFile probe(lockFile);
+    return probe.tryLock(0);
+}
+
 // Every write of every program goes through here, one after another under our
 // own lock file beside the store, so the store's own lock is never waited
 // for. A store that cannot be written is left as it is, and nobody is told.
@@ -37,7 +53,7 @@ void WriteLocked(const std::function<void(QSettings&)>& change)
     const QString storeFile = Store().fileName();
     QDir().mkpath(QFileInfo(storeFile).absolutePath());
     const SettingsWriteLock lock(QFile::encodeName(storeFile + ".writelock").toStdString(), kWriteLockLimit);
-    if (!lock.IsHeld())
+    if (!lock.IsHeld() || !StoreLockIsFree(storeFile))
         return;
     QSettings store = Store();
     change(store);
