@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "Messages.h"
+#include "PendingProfileChanges.h"
 #include "SettingsWriteLock.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <functional>
 
 namespace platform {
 
@@ -47,17 +47,23 @@ bool StoreLockIsFree(const QString& storeFile)
 
 // Every write of every program goes through here, one after another under our
 // own lock file beside the store, so the store's own lock is never waited
-// for. A store that cannot be written is left as it is, and nobody is told.
-void WriteLocked(const std::function<void(QSettings&)>& change)
+// for; the writer holding it also makes the writes waiting for it. A store
+// that cannot be written is left as it is, and nobody is told.
+void Write(const ProfileChanges& changes)
 {
     const QString storeFile = Store().fileName();
     QDir().mkpath(QFileInfo(storeFile).absolutePath());
+    const PendingProfileChanges pending(storeFile, changes);
     const SettingsWriteLock lock(QFile::encodeName(storeFile + ".writelock").toStdString(), kWriteLockLimit);
-    if (!lock.IsHeld() || !StoreLockIsFree(storeFile))
+    if (!lock.IsHeld() || pending.WereTaken() || !StoreLockIsFree(storeFile))
         return;
     QSettings store = Store();
-    change(store);
+    if (!pending.IsLeft())
+        ApplyProfileChanges(changes, store);
+    const QStringList taken = PendingProfileChanges::TakeAll(storeFile, store);
     store.sync();
+    for (const QString& file : taken)
+        QFile::remove(file);
 }
 
 QVariant StoredText(const std::string& value)
@@ -90,10 +96,10 @@ void WriteProfileString(const std::string& section, const std::string& name,
 void WriteProfileStrings(const std::string& section,
                          const std::vector<std::pair<std::string, std::string>>& values)
 {
-    WriteLocked([&](QSettings& store) {
-        for (const auto& [name, value] : values)
-            store.setValue(Key(section, name), StoredText(value));
-    });
+    ProfileChanges changes;
+    for (const auto& [name, value] : values)
+        changes.append({Key(section, name), StoredText(value)});
+    Write(changes);
 }
 
 int GetProfileInt(const std::string& section, const std::string& name, int defaultValue)
@@ -105,7 +111,7 @@ int GetProfileInt(const std::string& section, const std::string& name, int defau
 
 void WriteProfileInt(const std::string& section, const std::string& name, int value)
 {
-    WriteLocked([&](QSettings& store) { store.setValue(Key(section, name), value); });
+    Write({{Key(section, name), value}});
 }
 
 std::vector<std::uint8_t> GetProfileBinary(const std::string& section, const std::string& name)
@@ -118,12 +124,12 @@ void WriteProfileBinary(const std::string& section, const std::string& name,
                         const std::vector<std::uint8_t>& value)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(value.data()), static_cast<qsizetype>(value.size()));
-    WriteLocked([&](QSettings& store) { store.setValue(Key(section, name), bytes); });
+    Write({{Key(section, name), bytes}});
 }
 
 void RemoveProfileValue(const std::string& section, const std::string& name)
 {
-    WriteLocked([&](QSettings& store) { store.remove(Key(section, name)); });
+    Write({{Key(section, name), QVariant()}});
 }
 
 bool SyncProfile()
