@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -68,19 +72,27 @@ TEST_F(SharedSettings, RunsStartedTogetherAllEndWithTheirResultsAndTheirNames)
               m_dir.Path());
     EXPECT_EQ(Stored(m_config.Path(), "Vostic", "Last Input File Name"), kSample);
     EXPECT_NE(Stored(m_config.Path(), "Vostic", "Last Output File Name"), "");
+    // Nothing left of the writes but the stores and their lock files.
+    for (const auto& entry : std::filesystem::directory_iterator(m_config.File("QSV")))
+        EXPECT_TRUE(entry.path().extension() == ".conf" || entry.path().extension() == ".writelock")
+            << entry.path();
 }
 
 TEST_F(SharedSettings, SettingsThatCannotBeWrittenChangeNothingOfARun)
 {
     // A file as the settings home; a folder where the store goes; a folder
-    // where the store's own lock file goes, which the store would wait on for ever.
+    // where the store's own lock file goes, which the store would wait on for
+    // ever; a write that never ends (its writer stopped), here the test's.
     WriteFileText(m_config.File("home-file"), "");
     std::filesystem::create_directories(m_config.File("store-folder/QSV/Dralin.conf"));
     std::filesystem::create_directories(m_config.File("lock-folder/QSV/Dralin.conf.lock"));
     WriteFileText(m_config.File("lock-folder/QSV/Dralin.conf"), "[Settings]\n");
+    std::filesystem::create_directories(m_config.File("held/QSV"));
+    const int held = open(m_config.File("held/QSV/Dralin.conf.writelock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
 
     const std::string expected = ReadFileText(kText);
-    for (const char* home : {"home-file", "store-folder", "lock-folder"}) {
+    for (const char* home : {"home-file", "store-folder", "lock-folder", "held"}) {
         SCOPED_TRACE(home);
         const std::string output = std::string(home) + ".txt";
         const ProgramResult result = RunProgram(kDralin, Conversion(output), m_config.File(home), "C.UTF-8", 60);
@@ -89,6 +101,7 @@ TEST_F(SharedSettings, SettingsThatCannotBeWrittenChangeNothingOfARun)
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(ReadFileText(m_dir.File(output)), expected);
     }
+    close(held);
 }
 
 } // namespace
