@@ -55,7 +55,7 @@ void Write(const ProfileChanges& changes)
     QDir().mkpath(QFileInfo(storeFile).absolutePath());
     const PendingProfileChanges pending(storeFile, changes);
     const SettingsWriteLock lock(QFile::encodeName(storeFile + ".writelock").toStdString(), kWriteLockLimit);
-    if (!lock.IsHeld() || pending.WereTaken() || !StoreLockIsFree(storeFile))
+    if (lock.KeptByAnother() || pending.WereTaken() || !StoreLockIsFree(storeFile))
         return;
     QSettings store = Store();
     if (!pending.IsLeft())

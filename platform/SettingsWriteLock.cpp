@@ -72,29 +72,32 @@ private:
     bool m_bArmed = false;
 };
 
-bool LockWithin(int fd, std::chrono::milliseconds limit)
+// True once another writer has kept the lock for `limit` (or no wait of
+// limited length could be set up); false when it is held, or when the file
+// system has no such locks.
+bool WaitOutlastsLimit(int fd, std::chrono::milliseconds limit)
 {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-        return true;
-    if (errno != EWOULDBLOCK)
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
         return false;
     const ThreadAlarm alarm(limit);
     if (!alarm.IsArmed())
-        return false;
+        return true;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     // Other signals interrupt the wait too; only the limit ends it.
     while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR || std::chrono::steady_clock::now() >= deadline)
+        if (errno != EINTR)
             return false;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return true;
     }
-    return true;
+    return false;
 }
 } // namespace
 
 SettingsWriteLock::SettingsWriteLock(const std::string& lockFile, std::chrono::milliseconds limit)
     : m_fd(open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
 {
-    m_bHeld = m_fd >= 0 && LockWithin(m_fd, limit);
+    m_bKeptByAnother = m_fd >= 0 && WaitOutlastsLimit(m_fd, limit);
 }
 
 SettingsWriteLock::~SettingsWriteLock()

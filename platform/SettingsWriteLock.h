@@ -8,7 +8,9 @@ namespace platform {
 // is written. A waiter blocks in the kernel and so wakes the moment the holder
 // lets go, unlike the store's own lock file, whose waiters back off with ever
 // longer sleeps; the wait ends after `limit` (a holder that hangs or was
-// stopped), and then the lock is not held.
+// stopped). Where the lock file cannot be made or locked (a folder that
+// cannot be written, a file system without such locks) the store's own lock
+// is all there is.
 class SettingsWriteLock {
 public:
     SettingsWriteLock(const std::string& lockFile, std::chrono::milliseconds limit);
@@ -16,11 +18,12 @@ public:
     SettingsWriteLock(const SettingsWriteLock&) = delete;
     SettingsWriteLock& operator=(const SettingsWriteLock&) = delete;
 
-    bool IsHeld() const { return m_bHeld; }
+    // Another writer kept the lock for the whole limit: the write is dropped.
+    bool KeptByAnother() const { return m_bKeptByAnother; }
 
 private:
     int m_fd = -1;
-    bool m_bHeld = false;
+    bool m_bKeptByAnother = false;
 };
 
 } // namespace platform
