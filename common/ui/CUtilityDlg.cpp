@@ -11,6 +11,7 @@
 #include "InterruptSignals.h"
 #include "LayoutTabOrder.h"
 #include "LastFileNames.h"
+#include "LastFileNamesOfRun.h"
 #include "Messages.h"
 #include "OutOfMemory.h"
 #include "ProgramIcon.h"
@@ -177,6 +178,7 @@ bool CUtilityDlg::IsHeadlessAutoRun() const
 
 bool CUtilityDlg::OpenAndRun(const std::function<bool()>& open, const std::function<bool(IProgress&)>& run)
 {
+    const LastFileNamesOfRun names;
     CProcessingDlg progress;
     StreamWaitProgress waitProgress(progress, this);
     const StreamWait waits(waitProgress);
