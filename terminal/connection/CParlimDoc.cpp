@@ -98,8 +98,6 @@ CParlimDoc::CParlimDoc(IConnectionHost& host, QObject* parent) : QObject(parent)
 
 CParlimDoc::~CParlimDoc()
 {
-    if (m_bPinging)
-        platform::ShowMessage(LoadResString(IDS_PINGING_WARNING), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     m_runs.m_bScriptRunning = false;
     if (CLogWnd* window = GetLogWnd())
         window->m_hLogFile = -1;
@@ -113,6 +111,7 @@ CParlimDoc::~CParlimDoc()
 
 void CParlimDoc::CloseDocument()
 {
+    WarnIfPinging();
     m_bClosePending = true;
     m_runs.m_bScriptRunning = false;
     m_runs.m_bConnectionClosing = true;
@@ -120,11 +119,22 @@ void CParlimDoc::CloseDocument()
         delete this;
 }
 
-void CParlimDoc::EndAtOnce()
+void CParlimDoc::EndRecoveryAtOnce()
 {
-    if (m_pTransfer)
-        std::exchange(m_pTransfer, nullptr)->EndAtOnce();
+    if (m_pRecovery)
+        std::exchange(m_pRecovery, nullptr)->EndAtOnce();
+}
+
+void CParlimDoc::EndConnection()
+{
+    WarnIfPinging();
     ClosePort();
+}
+
+void CParlimDoc::WarnIfPinging()
+{
+    if (std::exchange(m_bPinging, false))
+        platform::ShowMessage(LoadResString(IDS_PINGING_WARNING), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 void CParlimDoc::DeleteWhenIdle()
