@@ -30,8 +30,9 @@ private:
         if (!m_bExitChosen && QFile::exists(qEnvironmentVariable("QSV_PLAYED_EXIT", "/nonexistent"))) {
             m_bExitChosen = true;
             for (QWidget* window : QApplication::topLevelWidgets()) {
+                // Outside this step: the timer does not fire again while its step runs.
                 if (auto* exit = window->findChild<QAction*>("57665"))
-                    return exit->trigger();
+                    return QTimer::singleShot(0, exit, &QAction::trigger);
             }
         }
         for (QWidget* widget : QApplication::allWidgets()) {
