@@ -3,6 +3,7 @@
 #include "RunningProgram.h"
 #include "VirtualXServer.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -15,22 +16,19 @@ using namespace std::chrono_literals;
 
 using ParlimEndings = InProcessTerminal;
 
-namespace {
-// What the line brings an instrument's sender that waits for its first
-// request, up to the given bytes or for at most a minute.
-std::string ReadUntil(int fd, const std::string& end)
+// What the line brings a sender that waits for its first request, up to end or for a minute.
+static std::string ReadUntil(int fd, const std::string& end)
 {
     std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (got.find(end) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+         got.find(end) == std::string::npos && std::chrono::steady_clock::now() < deadline;) {
         pollfd ready{fd, POLLIN, 0};
         char bytes[256];
-        const ssize_t count = ::poll(&ready, 1, 100) == 1 ? ::read(fd, bytes, sizeof bytes) : 0;
-        got.append(bytes, static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+        if (::poll(&ready, 1, 100) == 1 && ::read(fd, bytes, 1) == 1)
+            got += bytes[0];
     }
     return got;
 }
-} // namespace
 
 // Logging out, closing the terminal that started it, `kill` or losing the X
 // server during a transfer: the instrument is told to stop, the bytes keep a
@@ -98,19 +96,16 @@ TEST_F(ParlimEndings, EndTheProgramDuringATransferAsExitDoes)
         GTEST_SKIP() << "Xvfb is not installed: the lost display was not tried";
 }
 
-// File > Exit, SIGTERM and a lost display while a recovery's dialog is open
-// take one ending: the sender a typed RY started hears four CANs and four
-// backspaces, a transfer that has ended gets nothing more, the pinging warning
-// is a box while windows can be shown and on standard error when they cannot,
-// and "Order" is written.
+// File > Exit, SIGTERM and a lost display (its toolkit warning silenced or
+// made fatal) with a recovery's dialog open: the sender a typed RY started
+// hears four CANs and four backspaces, an ended transfer gets nothing more, the
+// pinging warning is a box while windows can be shown, else on standard error.
 TEST_F(ParlimEndings, EndTheProgramWithARecoveryDialogOpenAsExitDoes)
 {
-    const std::string senderCancel = "\x18\x18\x18\x18\b\b\b\b";
-    const std::string pinging = "If ADCP is pinging please disconnect serial cable.";
+    const std::string cancel = "\x18\x18\x18\x18\b\b\b\b", pinging = "If ADCP is pinging";
     SaveStartupSlots({{kPort, 0}});
     TempDir source;
-    const std::string small = source.File("SMALL.000");
-    WriteFileText(small, std::string(3000, 'x'));
+    WriteFileText(source.File("SMALL.000"), std::string(3000, 'x'));
     m_instrument.AnswerBreaks(m_pty.SlavePath(), [](std::uint32_t) { return std::string(); });
     enum class End { Signal, Exit, DisplayLost };
     for (const End end : {End::Signal, End::Exit, End::DisplayLost}) {
@@ -120,34 +115,28 @@ TEST_F(ParlimEndings, EndTheProgramWithARecoveryDialogOpenAsExitDoes)
             if (server.Display().empty())
                 GTEST_SKIP() << "Xvfb is not installed";
             TempDir run;
-            const auto heardBySender = std::make_shared<std::promise<std::string>>();
-            m_instrument.AnswerLines([=](const std::string& line) -> std::optional<InstrumentSimulator::LineAnswer> {
-                if (line != "RY")
-                    return std::nullopt;
-                if (transferEnded)
-                    return InstrumentSimulator::LineAnswer{{}, [small](int fd) {
-                                                               RealSender(fd, {"sz", "--ymodem", "-q", small}).Wait(60s);
-                                                               return std::string();
-                                                           }};
-                return InstrumentSimulator::LineAnswer{{}, [=](int fd) {
-                                                           heardBySender->set_value(ReadUntil(fd, senderCancel));
-                                                           return std::string();
-                                                       }};
+            const auto heard = std::make_shared<std::promise<std::string>>();
+            const auto listening = std::make_shared<std::atomic<bool>>(transferEnded);
+            m_instrument.AnswerLines([=, small = source.File("SMALL.000")](const std::string& line) {
+                return line != "RY" ? std::nullopt : std::optional<InstrumentSimulator::LineAnswer>({{}, [=](int fd) {
+                    if (transferEnded)
+                        RealSender(fd, {"sz", "--ymodem", "-q", small}).Wait(60s);
+                    else
+                        heard->set_value((*listening = true, ReadUntil(fd, cancel)));
+                    return std::string();
+                }});
             });
             RunContext context;
             context.environment = {"DISPLAY=" + server.Display(), "QT_PLUGIN_PATH=" QSV_BINARY_DIR "/tests/plugins",
                                    "QT_QPA_GENERIC_PLUGINS=playeduser", "QSV_PLAYED_KEYS=CS\rRY\r",
                                    "QSV_PLAYED_SEEN=" + run.File("seen"), "QSV_PLAYED_EXIT=" + run.File("exit"),
-                                   "QSV_PLAYED_ANSWER=" + pinging};
-            if (transferEnded)
-                context.environment.push_back("QSV_PLAYED_DIRECTORY=" + run.Path());
-            // The toolkit's own warning about the lost display may be silenced or made fatal.
-            if (end == End::DisplayLost)
-                context.environment.push_back(transferEnded ? "QT_LOGGING_RULES=*.warning=false" : "QT_FATAL_WARNINGS=1");
+                                   transferEnded ? "QSV_PLAYED_DIRECTORY=" + run.Path() : "QSV_UNUSED=",
+                                   transferEnded ? "QT_LOGGING_RULES=*.warning=false" : "QT_FATAL_WARNINGS=1"};
             RunningProgram parlim(QSV_BINARY_DIR "/terminal/parlim", {}, m_settings.Path(), {}, "C.UTF-8", context);
             const std::string openWindow = transferEnded ? "Recovery Complete" : "9701";
-            EXPECT_TRUE(PumpUntil([&] { return ReadFileText(run.File("seen")).find(openWindow) != std::string::npos; },
-                                  kGenerous));
+            EXPECT_TRUE(PumpUntil(
+                [&] { return *listening && ReadFileText(run.File("seen")).find(openWindow) != std::string::npos; },
+                kGenerous));
             const std::size_t receivedBefore = m_instrument.Received().size();
             const std::size_t breaksBefore = m_instrument.BreakRates().size();
             if (end == End::Signal)
@@ -159,15 +148,13 @@ TEST_F(ParlimEndings, EndTheProgramWithARecoveryDialogOpenAsExitDoes)
 
             const ProgramResult result = parlim.Finish();
             EXPECT_EQ(result.exitCode, end == End::DisplayLost ? 1 : 0) << result.errors;
-            if (!transferEnded) {
-                std::future<std::string> heard = heardBySender->get_future();
-                ASSERT_EQ(heard.wait_for(kGenerous), std::future_status::ready);
-                EXPECT_NE(heard.get().find(senderCancel), std::string::npos);
+            if (std::future<std::string> line = heard->get_future(); !transferEnded) {
+                ASSERT_EQ(line.wait_for(kGenerous), std::future_status::ready);
+                EXPECT_NE(line.get().find(cancel), std::string::npos);
             }
             EXPECT_EQ(m_instrument.Received().find('\x18', receivedBefore), std::string::npos);
             EXPECT_EQ(m_instrument.BreakRates().size(), breaksBefore);
-            const bool warnedInABox = ReadFileText(run.File("seen")).find(pinging) != std::string::npos;
-            EXPECT_EQ(warnedInABox, end != End::DisplayLost);
+            EXPECT_EQ(ReadFileText(run.File("seen")).find(pinging) != std::string::npos, end != End::DisplayLost);
             EXPECT_EQ(result.errors.find(pinging) != std::string::npos, end == End::DisplayLost) << result.errors;
             platform::SyncProfile();
             EXPECT_EQ(platform::GetProfileString(kSectionSettings, kValueOrder), "COM03 ");

@@ -1,8 +1,8 @@
 // The user of a terminal program a test started: types QSV_PLAYED_KEYS into the
 // connected terminal and answers the download directory with QSV_PLAYED_DIRECTORY
 // (left open without it). Each window it sees is written to QSV_PLAYED_SEEN (a
-// message box by its text), a message box holding QSV_PLAYED_ANSWER is answered,
-// and File > Exit is chosen once the file QSV_PLAYED_EXIT exists.
+// box by its text), a warning box is answered, and File > Exit is chosen once
+// the file QSV_PLAYED_EXIT exists.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -57,7 +57,6 @@ private:
         }
     }
 
-    // Written once per window; the box the test names is answered.
     void Report(QWidget* window)
     {
         if (m_seen.contains(window))
@@ -67,9 +66,7 @@ private:
         QFile seen(qEnvironmentVariable("QSV_PLAYED_SEEN"));
         if (seen.open(QIODevice::Append))
             seen.write((box ? box->text() : window->objectName()).toUtf8() + "\n");
-        seen.close();
-        const QString answer = qEnvironmentVariable("QSV_PLAYED_ANSWER");
-        if (box && !answer.isEmpty() && box->text().contains(answer))
+        if (box && box->icon() == QMessageBox::Warning)
             QTimer::singleShot(0, box, &QDialog::accept);
     }
 
