@@ -3,32 +3,15 @@
 #include "RunningProgram.h"
 #include "VirtualXServer.h"
 
-#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <future>
-#include <poll.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
 using ParlimEndings = InProcessTerminal;
-
-// What the line brings a sender that waits for its first request, up to end or for a minute.
-static std::string ReadUntil(int fd, const std::string& end)
-{
-    std::string got;
-    for (const auto deadline = std::chrono::steady_clock::now() + 60s;
-         got.find(end) == std::string::npos && std::chrono::steady_clock::now() < deadline;) {
-        pollfd ready{fd, POLLIN, 0};
-        char bytes[256];
-        if (::poll(&ready, 1, 100) == 1 && ::read(fd, bytes, 1) == 1)
-            got += bytes[0];
-    }
-    return got;
-}
 
 // Logging out, closing the terminal that started it, `kill` or losing the X
 // server during a transfer: the instrument is told to stop, the bytes keep a
@@ -115,16 +98,13 @@ TEST_F(ParlimEndings, EndTheProgramWithARecoveryDialogOpenAsExitDoes)
             if (server.Display().empty())
                 GTEST_SKIP() << "Xvfb is not installed";
             TempDir run;
-            const auto heard = std::make_shared<std::promise<std::string>>();
-            const auto listening = std::make_shared<std::atomic<bool>>(transferEnded);
+            // Without a transfer the instrument only records what comes while its sender waits.
             m_instrument.AnswerLines([=, small = source.File("SMALL.000")](const std::string& line) {
-                return line != "RY" ? std::nullopt : std::optional<InstrumentSimulator::LineAnswer>({{}, [=](int fd) {
-                    if (transferEnded)
-                        RealSender(fd, {"sz", "--ymodem", "-q", small}).Wait(60s);
-                    else
-                        heard->set_value((*listening = true, ReadUntil(fd, cancel)));
-                    return std::string();
-                }});
+                return line != "RY" || !transferEnded ? std::nullopt
+                                                      : std::optional<InstrumentSimulator::LineAnswer>({{}, [=](int fd) {
+                                                            RealSender(fd, {"sz", "--ymodem", "-q", small}).Wait(60s);
+                                                            return std::string();
+                                                        }});
             });
             RunContext context;
             context.environment = {"DISPLAY=" + server.Display(), "QT_PLUGIN_PATH=" QSV_BINARY_DIR "/tests/plugins",
@@ -134,9 +114,8 @@ TEST_F(ParlimEndings, EndTheProgramWithARecoveryDialogOpenAsExitDoes)
                                    transferEnded ? "QT_LOGGING_RULES=*.warning=false" : "QT_FATAL_WARNINGS=1"};
             RunningProgram parlim(QSV_BINARY_DIR "/terminal/parlim", {}, m_settings.Path(), {}, "C.UTF-8", context);
             const std::string openWindow = transferEnded ? "Recovery Complete" : "9701";
-            EXPECT_TRUE(PumpUntil(
-                [&] { return *listening && ReadFileText(run.File("seen")).find(openWindow) != std::string::npos; },
-                kGenerous));
+            EXPECT_TRUE(PumpUntil([&] { return ReadFileText(run.File("seen")).find(openWindow) != std::string::npos; },
+                                  kGenerous));
             const std::size_t receivedBefore = m_instrument.Received().size();
             const std::size_t breaksBefore = m_instrument.BreakRates().size();
             if (end == End::Signal)
@@ -148,11 +127,11 @@ TEST_F(ParlimEndings, EndTheProgramWithARecoveryDialogOpenAsExitDoes)
 
             const ProgramResult result = parlim.Finish();
             EXPECT_EQ(result.exitCode, end == End::DisplayLost ? 1 : 0) << result.errors;
-            if (std::future<std::string> line = heard->get_future(); !transferEnded) {
-                ASSERT_EQ(line.wait_for(kGenerous), std::future_status::ready);
-                EXPECT_NE(line.get().find(cancel), std::string::npos);
-            }
-            EXPECT_EQ(m_instrument.Received().find('\x18', receivedBefore), std::string::npos);
+            if (!transferEnded)
+                EXPECT_TRUE(PumpUntil(
+                    [&] { return m_instrument.Received().find(cancel, receivedBefore) != std::string::npos; }, kGenerous));
+            else
+                EXPECT_EQ(m_instrument.Received().find('\x18', receivedBefore), std::string::npos);
             EXPECT_EQ(m_instrument.BreakRates().size(), breaksBefore);
             EXPECT_EQ(ReadFileText(run.File("seen")).find(pinging) != std::string::npos, end != End::DisplayLost);
             EXPECT_EQ(result.errors.find(pinging) != std::string::npos, end == End::DisplayLost) << result.errors;
