@@ -1,10 +1,10 @@
 #pragma once
 #include "Messages.h"
 
-// The messages of the terminal: on the screen while someone can answer
-// them. Once the main window has closed, or a signal ends the program, a box
-// would keep the ending program up with no window behind it (and nobody may
-// be there), so the text goes to standard error with the default answer.
+// The messages of the terminal: on the screen while windows can be shown.
+// Once the main window has closed, or the display is gone, a box would keep
+// the ending program up with no window behind it, so the text goes to
+// standard error with the default answer.
 class CClosingMessages : public platform::MessageBackend {
 public:
     explicit CClosingMessages(platform::MessageBackend& screen) : m_screen(screen) {}

@@ -15,6 +15,7 @@
 #include "resource.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -67,9 +68,6 @@ CParlimApp::~CParlimApp()
 {
     m_handOver.reset();
     m_pMainWnd.reset();
-    // A start that handed its script over never touched the settings.
-    if (m_bSettingsLoaded)
-        SavePortSettings();
 }
 
 bool CParlimApp::InitInstance(const std::vector<std::string>& parameters)
@@ -87,7 +85,6 @@ bool CParlimApp::InitInstance(const std::vector<std::string>& parameters)
         m_nExitCode = 1;
         return false;
     }
-    m_bSettingsLoaded = true;
     LoadPortSettings();
     // A hand-over left by an instance that ended before taking it up must
     // not run by surprise at the next F2.
@@ -110,7 +107,7 @@ bool CParlimApp::InitInstance(const std::vector<std::string>& parameters)
 
 void CParlimApp::ExitInstance()
 {
-    m_bExiting = true;
+    EndProgram();
 }
 
 CScriptHandOver::Answer CParlimApp::HandOverScript()
@@ -180,20 +177,31 @@ void CParlimApp::OnQuitSignal()
     OnAppExit();
 }
 
-void CParlimApp::OnDisplayLost()
+void CParlimApp::EndProgram()
 {
-    if (!m_pMainWnd)
+    // A start that handed its script over never touched the settings.
+    if (!m_pMainWnd || std::exchange(m_bEnded, true))
         return;
-    OnMainWindowClosing();
+    m_bExiting = true;
+    platform::SetClosing(true);
+    // A message on the way may let the event loop close a window.
+    std::vector<QPointer<CParlimDoc>> documents;
     for (CParlimDoc* document : m_pMainWnd->Documents())
-        document->EndAtOnce();
+        documents.emplace_back(document);
+    for (const QPointer<CParlimDoc>& document : documents) {
+        if (document)
+            document->EndRecoveryAtOnce();
+    }
     SavePortSettings();
+    for (const QPointer<CParlimDoc>& document : documents) {
+        if (document)
+            document->EndConnection();
+    }
 }
 
 void CParlimApp::OnMainWindowClosing()
 {
-    m_bExiting = true;
-    platform::SetClosing(true);
+    EndProgram();
 }
 
 void CParlimApp::OnAppAbout()

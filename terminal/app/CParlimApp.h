@@ -32,9 +32,11 @@ public:
     void OnAppExit();
     // SIGTERM, SIGHUP or SIGINT: the program ends as File > Exit ends it.
     void OnQuitSignal();
-    // The display is gone and the process ends when this returns: what Exit
-    // does that needs no window is done here, without an event loop.
-    void OnDisplayLost();
+    // Every end of the program (File > Exit, a signal, the display gone)
+    // does this once, in this order: a recovery under way is cancelled on
+    // the line, the settings and the open ports are written, the ports
+    // close. Its messages go where the message backend can show them.
+    void EndProgram();
     void OnAppAbout();
     void OnFileNew();
 
@@ -94,5 +96,6 @@ private:
     std::unique_ptr<CScriptHandOver> m_handOver;
     std::vector<std::string> m_heldRefusals;
     bool m_bSettingsLoaded = false;
+    bool m_bEnded = false;
     int m_nExitCode = 0;
 };

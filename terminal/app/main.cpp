@@ -40,13 +40,10 @@ int main(int argc, char** argv)
     if (!theApp.InitInstance(parameters))
         return theApp.ExitCode();
     QObject::connect(theApp.MainFrame(), &CParlimMF::Closed, [&messages] { messages.EndAnswers(); });
-    quitSignals = std::make_unique<CQuitSignals>([&] {
-        messages.EndAnswers();
-        theApp.OnQuitSignal();
-    });
+    quitSignals = std::make_unique<CQuitSignals>([&theApp] { theApp.OnQuitSignal(); });
     const CDisplayLoss displayLoss([&] {
         messages.EndAnswers();
-        theApp.OnDisplayLost();
+        theApp.EndProgram();
     });
     const int status = QApplication::exec();
     theApp.ExitInstance();

@@ -103,8 +103,6 @@ CParlimDoc::CParlimDoc(IConnectionHost& host, QObject* parent) : QObject(parent)
 
 CParlimDoc::~CParlimDoc()
 {
-    if (m_bPinging)
-        platform::ShowMessage(LoadResString(IDS_PINGING_WARNING), platform::MB_OK | platform::MB_ICONEXCLAMATION);
     m_runs.m_bScriptRunning = false;
     if (CLogWnd* window = GetLogWnd())
         window->m_hLogFile = -1;
@@ -118,6 +116,7 @@ CParlimDoc::~CParlimDoc()
 
 void CParlimDoc::CloseDocument()
 {
+    WarnIfPinging();
     m_bClosePending = true;
     m_runs.m_bScriptRunning = false;
     m_runs.m_bConnectionClosing = true;
@@ -125,10 +124,15 @@ void CParlimDoc::CloseDocument()
         delete this;
 }
 
-void CParlimDoc::EndAtOnce()
+void CParlimDoc::EndRecoveryAtOnce()
 {
-    if (m_pTransfer)
-        std::exchange(m_pTransfer, nullptr)->EndAtOnce();
+    if (m_pRecovery)
+        std::exchange(m_pRecovery, nullptr)->EndAtOnce();
+}
+
+void CParlimDoc::EndConnection()
+{
+    WarnIfPinging();
     ClosePort();
 }
 
@@ -149,7 +153,7 @@ void CParlimDoc::ReachScriptLine(int number, const std::string& line)
 void CParlimDoc::OnLineLost(int error)
 {
     // A transfer's own message tells the loss.
-    if (m_pTransfer)
+    if (m_pRecovery && m_pRecovery->TransferRunning())
         return;
     // A loss not yet told stays in the report, ahead of this one.
     if (!m_strLostLineReport.empty())
@@ -185,6 +189,12 @@ void CParlimDoc::TellLostLineWhenIdle()
                                       platform::MB_OK | platform::MB_ICONEXCLAMATION);
         },
         Qt::QueuedConnection);
+}
+
+void CParlimDoc::WarnIfPinging()
+{
+    if (std::exchange(m_bPinging, false))
+        platform::ShowMessage(LoadResString(IDS_PINGING_WARNING), platform::MB_OK | platform::MB_ICONEXCLAMATION);
 }
 
 void CParlimDoc::DeleteWhenIdle()

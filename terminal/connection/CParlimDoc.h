@@ -104,7 +104,7 @@ public:
     std::string ReceivedText() const override;
     void ClearReceivedText() override;
     QWidget* DialogParent() const override;
-    void SetRunningTransfer(CYModem* transfer) override { m_pTransfer = transfer; }
+    void SetRunningRecovery(CRecorderRecovery* recovery) override { m_pRecovery = recovery; }
     ScriptRunState& ScriptRuns() override { return m_runs; }
     CTerminalSettings& Settings() override;
     std::string& TypedLine() override { return m_strTypedLine; }
@@ -112,9 +112,10 @@ public:
     // The window closed: a running script is told to stop, and the document
     // goes as soon as no wait runs inside it.
     void CloseDocument();
-    // The program ends without its event loop: a transfer under way ends as
-    // a close of the program ends it, then the port closes.
-    void EndAtOnce();
+    // The program ends: a recovery under way is cancelled on the line.
+    void EndRecoveryAtOnce();
+    // The program ends: the port closes, after the warning about a pinging instrument.
+    void EndConnection();
 
     // Connection commands and their dialogs; script, history and log commands.
     void OnSendBreak() override;
@@ -210,7 +211,9 @@ private:
     int m_nBusy = 0;
     int m_nListedComPort = 0; // this window's port in "Order", 0 before it first opened one
     bool m_bClosePending = false;
-    CYModem* m_pTransfer = nullptr;
+    CRecorderRecovery* m_pRecovery = nullptr;
+    // The instrument may still be pinging: said once, as the window or the program closes.
+    void WarnIfPinging();
     // Where the running script is: its line number and text.
     int m_nReachedLineNumber = 0;
     std::string m_strReachedLine;

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 using namespace parlim;
 
@@ -77,6 +78,21 @@ void Show(int id)
 CRecorderRecovery::CRecorderRecovery(IRecoveryConnection& connection)
     : m_connection(connection), m_hold(connection.Port())
 {
+    m_connection.SetRunningRecovery(this);
+}
+
+CRecorderRecovery::~CRecorderRecovery()
+{
+    m_connection.SetRunningRecovery(nullptr);
+}
+
+void CRecorderRecovery::EndAtOnce()
+{
+    m_bEnded = true;
+    if (m_pTransfer)
+        m_pTransfer->EndAtOnce();
+    else
+        EndWaitingSender();
 }
 
 std::int64_t CRecorderRecovery::RecorderTotal(const std::string& reply)
@@ -185,6 +201,7 @@ void CRecorderRecovery::StartDownload(const std::string& command, int settleMs)
     Wait(100);
     m_connection.Port().FlushInput();
     SendCommand(command);
+    m_bSenderWaiting = true;
     Wait(settleMs);
 }
 
@@ -201,9 +218,9 @@ std::int64_t CRecorderRecovery::ExpectedSize(ILineConnection::TypedWatch typed,
     return expected;
 }
 
-void CRecorderRecovery::EndTypedSender(ILineConnection::TypedWatch typed)
+void CRecorderRecovery::EndWaitingSender()
 {
-    if (m_connection.TypedSoFar(typed).empty())
+    if (!std::exchange(m_bSenderWaiting, false))
         return;
     // The backspaces take back from the command line what a sender that
     // ended on the first pair left of the cancel.
@@ -223,9 +240,10 @@ bool CRecorderRecovery::ChooseDirectory(std::string& directory)
 
 void CRecorderRecovery::RecoverRecorder()
 {
+    m_bSenderWaiting = !m_connection.TypedSoFar(ILineConnection::TypedWatch::Recorder).empty();
     std::string directory;
     if (!ChooseDirectory(directory)) {
-        EndTypedSender(ILineConnection::TypedWatch::Recorder);
+        EndWaitingSender();
         return;
     }
     const std::int64_t expected =
@@ -244,9 +262,10 @@ void CRecorderRecovery::RecoverRecorder()
 
 void CRecorderRecovery::RecoverLoopRecorder()
 {
+    m_bSenderWaiting = !m_connection.TypedSoFar(ILineConnection::TypedWatch::LoopRecorder).empty();
     std::string directory;
     if (!ChooseDirectory(directory)) {
-        EndTypedSender(ILineConnection::TypedWatch::LoopRecorder);
+        EndWaitingSender();
         m_connection.TypedSoFar(ILineConnection::TypedWatch::LoopRecorder).clear();
         return;
     }
@@ -268,13 +287,14 @@ void CRecorderRecovery::Download(const std::string& directory, std::int64_t expe
 {
     QWidget* mainWindow = m_connection.DialogParent();
     CRecoverCancel progress(&m_connection.Port());
-    if (progress.Create(mainWindow)) {
+    if (!m_bEnded && progress.Create(mainWindow)) {
         CSerialYModemPort line(m_connection.Port(), m_hold);
         CYModemDisplay modem(&line, directory, expected, &progress);
         modem.m_bSoftwareBreak = m_connection.UsesSoftwareBreak();
-        m_connection.SetRunningTransfer(&modem);
-        // The connection never keeps the transfer past its end, however it ends.
-        const std::shared_ptr<void> running(nullptr, [this](void*) { m_connection.SetRunningTransfer(nullptr); });
+        m_pTransfer = &modem;
+        m_bSenderWaiting = false;
+        // The transfer is never kept past its end, however it ends.
+        const std::shared_ptr<void> running(nullptr, [this](void*) { m_pTransfer = nullptr; });
         modem.Receive();
     }
     m_connection.Port().m_bDeliver = true;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+class CYModem;
 class IRecoveryConnection;
 
 // The recorder and loop-recorder recovery of one connection: the download
@@ -13,6 +14,9 @@ class IRecoveryConnection;
 class CRecorderRecovery {
 public:
     explicit CRecorderRecovery(IRecoveryConnection& connection);
+    ~CRecorderRecovery();
+    CRecorderRecovery(const CRecorderRecovery&) = delete;
+    CRecorderRecovery& operator=(const CRecorderRecovery&) = delete;
 
     void RecoverRecorder();
     void RecoverLoopRecorder();
@@ -26,6 +30,13 @@ public:
     // -2 on "ERR".
     static std::int64_t LoopRecorderSize(const std::string& reply);
 
+    // The program ends: a transfer under way is cancelled as a close of the
+    // program cancels it, an instrument sender started for it and still
+    // waiting is ended, and nothing more goes on the line.
+    void EndAtOnce();
+    // A YModem transfer is under way: it tells a lost line itself.
+    bool TransferRunning() const { return m_pTransfer != nullptr; }
+
 private:
     // The size the download will have: -1 (not known) when the user typed
     // the download command, below -1 when the instrument did not answer
@@ -35,9 +46,10 @@ private:
     // Sends the command that starts the transfer after a pause, then lets it settle.
     void StartDownload(const std::string& command, int settleMs);
     bool ChooseDirectory(std::string& directory);
-    // After the user typed the download command, the instrument's sender
-    // waits for this receiver and answers nothing else: a Cancel ends it.
-    void EndTypedSender(ILineConnection::TypedWatch typed);
+    // Once the download command has been typed or sent, the instrument's
+    // sender waits for this receiver and answers nothing else: a Cancel, or
+    // the end of the program before the transfer, ends it.
+    void EndWaitingSender();
     bool AwaitPromptAfterBreak();
     bool Ask(const char* command, std::string& reply);
     void SendCommand(const std::string& command);
@@ -45,4 +57,9 @@ private:
 
     IRecoveryConnection& m_connection;
     CLineHold m_hold;
+    // The instrument's sender has been started (by a typed command or by the
+    // recovery) and no transfer answers it yet.
+    bool m_bSenderWaiting = false;
+    CYModem* m_pTransfer = nullptr;
+    bool m_bEnded = false;
 };

@@ -472,6 +472,10 @@ void CYModem::SendEndBreak()
 
 void CYModem::Finish(Outcome outcome)
 {
+    // A batch ends on the line once: an end of the program that comes while
+    // its last message is open sends nothing more.
+    if (std::exchange(m_bFinished, true))
+        return;
     if (outcome == Outcome::Complete) {
         OnComplete();
         return;

@@ -33,8 +33,9 @@ public:
 
     // Runs the whole batch.
     void Receive();
-    // The program must end without its event loop while the batch runs:
-    // the batch ends here as a close of the program ends it, never to resume.
+    // The program ends while the batch runs: the batch ends here as a close
+    // of the program ends it, never to resume; a batch that has ended already
+    // sends nothing more.
     void EndAtOnce();
 
     // 0: all n bytes came; 1: cancelled or the program is closing; E_FAIL:
@@ -126,6 +127,7 @@ private:
     bool m_bAborted = false;
     bool m_bLineLost = false;
     bool m_bClosing = false;
+    bool m_bFinished = false;
     // A block has been taken since the last header request, so an intact
     // copy of it may come again when the sender missed the ACK.
     bool m_bHavePrevious = false;

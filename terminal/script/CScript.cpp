@@ -131,26 +131,27 @@ CScript::~CScript() = default;
 HRESULT CScript::Load(const std::string& path)
 {
     bool tooLong = false;
-    const HRESULT result = ReadLines(path, m_pConnection->GetScriptLines(), tooLong);
+    const HRESULT result = ReadLines(path, m_pConnection->GetScriptLines(), m_lineNumbers, tooLong);
     m_bValid = !tooLong;
     return result;
 }
 
-HRESULT CScript::ReadLines(const std::string& path, std::list<std::string>& lines, bool& tooLong)
+HRESULT CScript::ReadLines(const std::string& path, std::list<std::string>& lines, std::vector<int>& lineNumbers,
+                           bool& tooLong)
 {
     tooLong = false;
     lines.clear();
+    lineNumbers.clear();
     CBaseFile file;
     if (file.Open(path) != S_OK)
         return E_FAIL;
     CTextLineReader reader(file);
     std::string line;
-    m_lineNumbers.clear();
     for (int number = 1; reader.ReadLine(line) || reader.LineTooLong(); ++number) {
         const std::size_t before = lines.size();
         const ScriptLine kept = KeepScriptLine(std::move(line), reader, lines);
         if (lines.size() > before)
-            m_lineNumbers.push_back(number);
+            lineNumbers.push_back(number);
         if (kept == ScriptLine::Repeat)
             return S_OK;
         if (kept == ScriptLine::TooLong) {

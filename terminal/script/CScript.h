@@ -41,8 +41,10 @@ public:
     // when the file cannot be opened or a line is too long (then IsValid()
     // is false); the error of a failed read.
     HRESULT Load(const std::string& path);
-    // Load's reading, into any list: `tooLong` tells a line too long from a file that cannot be read.
-    static HRESULT ReadLines(const std::string& path, std::list<std::string>& lines, bool& tooLong);
+    // Load's reading, into any list, with each kept line's number in the file:
+    // `tooLong` tells a line too long from a file that cannot be read.
+    static HRESULT ReadLines(const std::string& path, std::list<std::string>& lines, std::vector<int>& lineNumbers,
+                             bool& tooLong);
     // Plays the connection's script line list: SCRIPT_ERROR, SCRIPT_CONTINUE
     // or SCRIPT_REPEAT. The connection stays alive until it returns.
     int Run();

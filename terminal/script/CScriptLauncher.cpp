@@ -82,8 +82,9 @@ bool CScriptLauncher::HandOverWaits()
 std::string CScriptLauncher::ScriptFileRefusal(const std::string& path)
 {
     std::list<std::string> lines;
+    std::vector<int> lineNumbers;
     bool tooLong = false;
-    if (CScript::ReadLines(path, lines, tooLong) == S_OK)
+    if (CScript::ReadLines(path, lines, lineNumbers, tooLong) == S_OK)
         return {};
     return tooLong ? LoadResString(IDS_NOT_A_SCRIPT_FILE) : platform::Format(kCouldNotOpenScriptFile, path.c_str());
 }

@@ -78,3 +78,65 @@ TEST_F(ParlimEndings, EndTheProgramDuringATransferAsExitDoes)
     if (server.Display().empty())
         GTEST_SKIP() << "Xvfb is not installed: the lost display was not tried";
 }
+
+// File > Exit, SIGTERM and a lost display (its toolkit warning silenced or
+// made fatal) with a recovery's dialog open: the sender a typed RY started
+// hears four CANs and four backspaces, an ended transfer gets nothing more, the
+// pinging warning is a box while windows can be shown, else on standard error.
+TEST_F(ParlimEndings, EndTheProgramWithARecoveryDialogOpenAsExitDoes)
+{
+    const std::string cancel = "\x18\x18\x18\x18\b\b\b\b", pinging = "If ADCP is pinging";
+    SaveStartupSlots({{kPort, 0}});
+    TempDir source;
+    WriteFileText(source.File("SMALL.000"), std::string(3000, 'x'));
+    m_instrument.AnswerBreaks(m_pty.SlavePath(), [](std::uint32_t) { return std::string(); });
+    enum class End { Signal, Exit, DisplayLost };
+    for (const End end : {End::Signal, End::Exit, End::DisplayLost}) {
+        for (const bool transferEnded : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(end)) + (transferEnded ? " complete" : " directory"));
+            VirtualXServer server;
+            if (server.Display().empty())
+                GTEST_SKIP() << "Xvfb is not installed";
+            TempDir run;
+            // Without a transfer the instrument only records what comes while its sender waits.
+            m_instrument.AnswerLines([=, small = source.File("SMALL.000")](const std::string& line) {
+                return line != "RY" || !transferEnded ? std::nullopt
+                                                      : std::optional<InstrumentSimulator::LineAnswer>({{}, [=](int fd) {
+                                                            RealSender(fd, {"sz", "--ymodem", "-q", small}).Wait(60s);
+                                                            return std::string();
+                                                        }});
+            });
+            RunContext context;
+            context.environment = {"DISPLAY=" + server.Display(), "QT_PLUGIN_PATH=" QSV_BINARY_DIR "/tests/plugins",
+                                   "QT_QPA_GENERIC_PLUGINS=playeduser", "QSV_PLAYED_KEYS=CS\rRY\r",
+                                   "QSV_PLAYED_SEEN=" + run.File("seen"), "QSV_PLAYED_EXIT=" + run.File("exit"),
+                                   transferEnded ? "QSV_PLAYED_DIRECTORY=" + run.Path() : "QSV_UNUSED=",
+                                   transferEnded ? "QT_LOGGING_RULES=*.warning=false" : "QT_FATAL_WARNINGS=1"};
+            RunningProgram parlim(QSV_BINARY_DIR "/terminal/parlim", {}, m_settings.Path(), {}, "C.UTF-8", context);
+            const std::string openWindow = transferEnded ? "Recovery Complete" : "9701";
+            EXPECT_TRUE(PumpUntil([&] { return ReadFileText(run.File("seen")).find(openWindow) != std::string::npos; },
+                                  kGenerous));
+            const std::size_t receivedBefore = m_instrument.Received().size();
+            const std::size_t breaksBefore = m_instrument.BreakRates().size();
+            if (end == End::Signal)
+                parlim.Signal(SIGTERM);
+            else if (end == End::Exit)
+                WriteFileText(run.File("exit"), "");
+            else
+                server.End();
+
+            const ProgramResult result = parlim.Finish();
+            EXPECT_EQ(result.exitCode, end == End::DisplayLost ? 1 : 0) << result.errors;
+            if (!transferEnded)
+                EXPECT_TRUE(PumpUntil(
+                    [&] { return m_instrument.Received().find(cancel, receivedBefore) != std::string::npos; }, kGenerous));
+            else
+                EXPECT_EQ(m_instrument.Received().find('\x18', receivedBefore), std::string::npos);
+            EXPECT_EQ(m_instrument.BreakRates().size(), breaksBefore);
+            EXPECT_EQ(ReadFileText(run.File("seen")).find(pinging) != std::string::npos, end != End::DisplayLost);
+            EXPECT_EQ(result.errors.find(pinging) != std::string::npos, end == End::DisplayLost) << result.errors;
+            platform::SyncProfile();
+            EXPECT_EQ(platform::GetProfileString(kSectionSettings, kValueOrder), "COM03 ");
+        }
+    }
+}

@@ -674,9 +674,11 @@ TEST_F(RecorderRecovery, ClosingTheMainWindowDuringATransferCancelsItCleanly)
 
     platform::SetMessageBackend(&m_messages);
     EXPECT_EQ(TransferOutcome(), YModemSender::Outcome::Cancelled);
-    // The progress window went with the main window, and no box was left behind them.
+    // The progress window went with the main window; the cancel was told in a
+    // box while the window could still show one.
     EXPECT_FALSE(m_progressOutlivedMainWindow);
-    EXPECT_TRUE(m_messages.Texts().empty());
+    ASSERT_EQ(m_messages.Texts().size(), 1u);
+    EXPECT_NE(m_messages.Texts()[0].find("BIG.000.part"), std::string::npos) << m_messages.Texts()[0];
     const std::string kept = ReadFileText(m_download.File("BIG.000.part"));
     EXPECT_TRUE(!kept.empty() && big.starts_with(kept));
 }
