@@ -95,7 +95,6 @@ private:
     std::unique_ptr<CParlimMF> m_pMainWnd;
     std::unique_ptr<CScriptHandOver> m_handOver;
     std::vector<std::string> m_heldRefusals;
-    bool m_bSettingsLoaded = false;
     bool m_bEnded = false;
     int m_nExitCode = 0;
 };

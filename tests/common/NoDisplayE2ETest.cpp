@@ -6,6 +6,7 @@
 #include "ProgramRun.h"
 #include "RunningProgram.h"
 #include "TempDir.h"
+#include "UtilityPrograms.h"
 #include "VirtualXServer.h"
 
 #include <unistd.h>
@@ -19,10 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const std::string kSamples = QSV_SOURCE_DIR "/samples/sample.ens";
-const std::string kDecoder = QSV_SOURCE_DIR "/tests/data/reference/sample.dec";
-const std::string kText = QSV_SOURCE_DIR "/tests/data/reference/expected/sample.txt";
 
 class NoDisplay : public ::testing::Test {
 protected:
@@ -60,10 +57,10 @@ protected:
     static std::vector<std::pair<std::string, std::vector<std::string>>> CompleteRuns()
     {
         return {
-            {"convert/dralin", {"-in:" + kSamples, "-dec:" + kDecoder, "-out:sample.txt"}},
-            {"merge/quenta", {"-in:" + kSamples, "-dec:" + kDecoder, "-ascii:" + kText, "-out:merged.ens"}},
-            {"check/vostic", {"-in:" + kSamples, "-out:report.log"}},
-            {"slice/pelmar", {"-in:" + kSamples, "-out:part", "-size:10"}},
+            {"convert/dralin", {"-in:" + kSampleRecording, "-dec:" + kSampleDecoder, "-out:sample.txt"}},
+            {"merge/quenta", {"-in:" + kSampleRecording, "-dec:" + kSampleDecoder, "-ascii:" + kSampleText, "-out:merged.ens"}},
+            {"check/vostic", {"-in:" + kSampleRecording, "-out:report.log"}},
+            {"slice/pelmar", {"-in:" + kSampleRecording, "-out:part", "-size:10"}},
         };
     }
 
@@ -105,7 +102,7 @@ TEST_F(NoDisplay, AStartThatNeedsItsWindowSaysWhatToTypeWithStatusOne)
 {
     const std::string dralinNeeds = "it needs -in:FILE -out:FILE -dec:FILE (dralin --help tells more).\n";
     const std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> starts = {
-        {"convert/dralin", {"-in:" + kSamples},
+        {"convert/dralin", {"-in:" + kSampleRecording},
          "Dralin: no display, and the command line does not name every file: " + dralinNeeds},
         {"convert/dralin", {"-ouT:x"},
          "Dralin: unknown switch -ouT:x; the switches are -in:FILE -out:FILE -dec:FILE (dralin --help tells more).\n"
@@ -231,14 +228,14 @@ TEST_F(NoDisplay, MessagesNeverReachAnOutputThroughAClosedStandardDescriptor)
         command.insert(command.end(), arguments.begin(), arguments.end());
         return RunProgram("/bin/sh", command, m_config.Path(), Contexts().front());
     };
-    EXPECT_EQ(runClosed("<&- 2>&-", {QSV_BINARY_DIR "/check/vostic", "-in:" + zeros, "-out:r.log"}).exitCode, 1);
+    EXPECT_EQ(runClosed("<&- 2>&-", {kVostic, "-in:" + zeros, "-out:r.log"}).exitCode, 1);
     std::ifstream report(m_dir.File("r.log"));
     std::string firstLine;
     std::getline(report, firstLine);
     EXPECT_EQ(firstLine.substr(0, 7), "REPORT ");
 
     std::ofstream(m_dir.File("bad.dec")) << "0080,3,2\r\n";
-    EXPECT_EQ(runClosed("<&- >&- 2>&-", {QSV_BINARY_DIR "/convert/dralin", "-in:" + kSamples,
+    EXPECT_EQ(runClosed("<&- >&- 2>&-", {kDralin, "-in:" + kSampleRecording,
                                           "-dec:" + m_dir.File("bad.dec"), "-out:text.txt"}).exitCode, 1);
     std::ifstream text(m_dir.File("text.txt"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(text), {}).find("Dralin:"), std::string::npos);

@@ -19,15 +19,11 @@
 
 namespace {
 
-const std::string kSample = QSV_SOURCE_DIR "/samples/sample.ens";
-const std::string kDecoder = QSV_SOURCE_DIR "/tests/data/reference/sample.dec";
-const std::string kText = QSV_SOURCE_DIR "/tests/data/reference/expected/sample.txt";
-
 class SharedSettings : public ::testing::Test {
 protected:
     std::vector<std::string> Conversion(const std::string& output) const
     {
-        return {"/in:" + kSample, "/dec:" + kDecoder, "/out:" + m_dir.File(output)};
+        return {"/in:" + kSampleRecording, "/dec:" + kSampleDecoder, "/out:" + m_dir.File(output)};
     }
 
     std::string Stored(const std::string& configHome, const char* program, const char* name) const
@@ -51,7 +47,7 @@ TEST_F(SharedSettings, RunsStartedTogetherAllEndWithTheirResultsAndTheirNames)
                                                         m_config.Path(), streams));
     for (int run = 0; run < checks; ++run)
         runs.push_back(std::make_unique<RunningProgram>(
-            kVostic, std::vector<std::string>{"/in:" + kSample, "/out:" + m_dir.File(std::to_string(run) + ".log")},
+            kVostic, std::vector<std::string>{"/in:" + kSampleRecording, "/out:" + m_dir.File(std::to_string(run) + ".log")},
             m_config.Path(), streams));
 
     for (auto& run : runs) {
@@ -59,18 +55,18 @@ TEST_F(SharedSettings, RunsStartedTogetherAllEndWithTheirResultsAndTheirNames)
         EXPECT_EQ(result.exitCode, 0) << result.errors;
         EXPECT_EQ(result.errors, "");
     }
-    const std::string expected = ReadFileText(kText);
+    const std::string expected = ReadFileText(kSampleText);
     for (int run = 0; run < conversions; ++run)
         EXPECT_EQ(ReadFileText(m_dir.File(std::to_string(run) + ".txt")), expected) << run;
     for (int run = 0; run < checks; ++run)
         EXPECT_NE(LineOf(ReadFileText(m_dir.File(std::to_string(run) + ".log")), "Valid Ensembles"), "") << run;
 
     // Every value of one run or another, none lost to a write of another run.
-    EXPECT_EQ(Stored(m_config.Path(), "Dralin", "Last Decoder File Name"), kDecoder);
-    EXPECT_EQ(Stored(m_config.Path(), "Dralin", "Last Input File Name"), kSample);
+    EXPECT_EQ(Stored(m_config.Path(), "Dralin", "Last Decoder File Name"), kSampleDecoder);
+    EXPECT_EQ(Stored(m_config.Path(), "Dralin", "Last Input File Name"), kSampleRecording);
     EXPECT_EQ(std::filesystem::path(Stored(m_config.Path(), "Dralin", "Last Output File Name")).parent_path(),
               m_dir.Path());
-    EXPECT_EQ(Stored(m_config.Path(), "Vostic", "Last Input File Name"), kSample);
+    EXPECT_EQ(Stored(m_config.Path(), "Vostic", "Last Input File Name"), kSampleRecording);
     EXPECT_NE(Stored(m_config.Path(), "Vostic", "Last Output File Name"), "");
     // Nothing left of the writes but the stores and their lock files.
     for (const auto& entry : std::filesystem::directory_iterator(m_config.File("QSV")))
@@ -91,7 +87,7 @@ TEST_F(SharedSettings, SettingsThatCannotBeWrittenChangeNothingOfARun)
     const int held = open(m_config.File("held/QSV/Dralin.conf.writelock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
 
-    const std::string expected = ReadFileText(kText);
+    const std::string expected = ReadFileText(kSampleText);
     for (const char* home : {"home-file", "store-folder", "lock-folder", "held"}) {
         SCOPED_TRACE(home);
         const std::string output = std::string(home) + ".txt";

@@ -8,6 +8,11 @@ inline const std::string kQuenta = QSV_BINARY_DIR "/merge/quenta";
 inline const std::string kVostic = QSV_BINARY_DIR "/check/vostic";
 inline const std::string kPelmar = QSV_BINARY_DIR "/slice/pelmar";
 
+// The sample recording, its reference decoder and the text dralin makes of them.
+inline const std::string kSampleRecording = QSV_SOURCE_DIR "/samples/sample.ens";
+inline const std::string kSampleDecoder = QSV_SOURCE_DIR "/tests/data/reference/sample.dec";
+inline const std::string kSampleText = QSV_SOURCE_DIR "/tests/data/reference/expected/sample.txt";
+
 // The converter's decoder that writes each ensemble's number as a line.
 inline const std::string kNumberDecoder = "0080,3,2\r\n$L\r\n";
 
