@@ -100,7 +100,10 @@ bool CParlimApp::InitInstance(const std::vector<std::string>& parameters)
 
     m_handOver = std::make_unique<CScriptHandOver>();
     m_handOver->Listen([this](const std::string& path) { return VetHandedOverScript(path); },
-                       [this](const std::string& path) { TakeHandedOverScript(path); });
+                       [this](const std::string& path) { TakeHandedOverScript(path); },
+                       [this](const std::string& path) {
+                           TellRefusal(platform::Format(CScriptHandOver::kNoAnswer, path.c_str()));
+                       });
     m_pMainWnd->show();
     return true;
 }
@@ -120,11 +123,8 @@ CScriptHandOver::Answer CParlimApp::HandOverScript()
 std::string CParlimApp::VetHandedOverScript(const std::string& path)
 {
     std::string refusal = CScriptLauncher::ScriptFileRefusal(path);
-    if (refusal.empty()) {
-        CParlimDoc* document = m_pMainWnd ? m_pMainWnd->ActiveDocument() : nullptr;
-        refusal = document ? CScriptLauncher(*document).HandOverRefusal(path)
-                           : platform::Format(kHandOverWithoutWindow, path.c_str());
-    }
+    if (refusal.empty())
+        refusal = AskActiveConnection(path, [&](CScriptLauncher& launcher) { return launcher.HandOverRefusal(path); });
     if (!refusal.empty())
         TellRefusal(refusal);
     return refusal;
@@ -132,13 +132,22 @@ std::string CParlimApp::VetHandedOverScript(const std::string& path)
 
 void CParlimApp::TakeHandedOverScript(const std::string& path)
 {
-    CParlimDoc* document = m_pMainWnd ? m_pMainWnd->ActiveDocument() : nullptr;
-    const std::string refusal = document ? CScriptLauncher(*document).TakeUpHandOver(path)
-                                         : platform::Format(kHandOverWithoutWindow, path.c_str());
+    const std::string refusal =
+        AskActiveConnection(path, [&](CScriptLauncher& launcher) { return launcher.TakeUpHandOver(path); });
     if (refusal.empty())
         m_pMainWnd->BringToFront();
     else
         TellRefusal(refusal);
+}
+
+std::string CParlimApp::AskActiveConnection(const std::string& path,
+                                            const std::function<std::string(CScriptLauncher&)>& ask)
+{
+    CParlimDoc* document = m_pMainWnd ? m_pMainWnd->ActiveDocument() : nullptr;
+    if (!document)
+        return platform::Format(kHandOverWithoutWindow, path.c_str());
+    CScriptLauncher launcher(*document);
+    return ask(launcher);
 }
 
 void CParlimApp::TellRefusal(const std::string& refusal)

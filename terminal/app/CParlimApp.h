@@ -6,10 +6,12 @@
 #include "IConnectionHost.h"
 #include "IMainFrameOwner.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CScriptLauncher;
 class CParlimMF;
 
 // The terminal's application object: the shared settings and their storage,
@@ -84,6 +86,10 @@ private:
     std::string VetHandedOverScript(const std::string& path);
     // The second start heard the yes: the active connection takes the script.
     void TakeHandedOverScript(const std::string& path);
+    // What `ask` answers for the active connection; without one, that no
+    // window can take the script.
+    std::string AskActiveConnection(const std::string& path,
+                                    const std::function<std::string(CScriptLauncher&)>& ask);
     // Held while a handed-over script waits, so no box holds up what it
     // waits for; otherwise shown from the event loop.
     void TellRefusal(const std::string& refusal);

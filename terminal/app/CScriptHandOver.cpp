@@ -65,7 +65,7 @@ CScriptHandOver::Answer CScriptHandOver::HandOver(const std::string& scriptPath)
     return {Outcome::Accepted, {}};
 }
 
-bool CScriptHandOver::Listen(Vetting vetting, Taking taking)
+bool CScriptHandOver::Listen(Vetting vetting, Taking taking, Dropping dropping)
 {
     if (AnotherInstanceListens())
         return false;
@@ -73,15 +73,10 @@ bool CScriptHandOver::Listen(Vetting vetting, Taking taking)
     QLocalServer::removeServer(ServerName());
     m_vetting = std::move(vetting);
     m_taking = std::move(taking);
+    m_dropping = std::move(dropping);
     m_confirmWait.setSingleShot(true);
     m_confirmWait.setInterval(kTimeoutMs);
-    // A confirmation that came while this instance was busy still counts.
-    connect(&m_confirmWait, &QTimer::timeout, this, [this] {
-        Serve();
-        if (m_bPromised && !m_offers.empty() && m_offers.front())
-            m_offers.front()->abort();
-        Serve();
-    });
+    connect(&m_confirmWait, &QTimer::timeout, this, &CScriptHandOver::OnConfirmWaitOver);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &CScriptHandOver::OnNewConnection);
     return m_server.listen(ServerName());
@@ -107,6 +102,21 @@ void CScriptHandOver::Serve()
             return;
         Settle();
     }
+}
+
+void CScriptHandOver::OnConfirmWaitOver()
+{
+    // A confirmation that came while this instance was busy still counts; it
+    // may also settle this offer and promise the next, which keeps its wait.
+    const QPointer<QLocalSocket> promised = m_offers.empty() ? nullptr : m_offers.front();
+    Serve();
+    if (!m_bPromised || m_offers.empty() || m_offers.front() != promised)
+        return;
+    const std::string dropped = m_strPromised;
+    if (promised)
+        promised->abort();
+    Serve();
+    m_dropping(dropped);
 }
 
 void CScriptHandOver::Settle()

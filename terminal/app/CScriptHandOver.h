@@ -23,6 +23,8 @@ public:
     // Why the script would not be taken; empty when it would.
     using Vetting = std::function<std::string(const std::string& scriptPath)>;
     using Taking = std::function<void(const std::string& scriptPath)>;
+    // A script told yes whose second start never confirmed: it will not run.
+    using Dropping = std::function<void(const std::string& scriptPath)>;
 
     static constexpr int kTimeoutMs = 3000;
     static constexpr const char* kNoAnswer = "The script %s was not run: Parlim did not answer in time.";
@@ -42,7 +44,7 @@ public:
 
     // The running instance's side. False when another instance already
     // listens (it stays the one that takes scripts) or the socket fails.
-    bool Listen(Vetting vetting, Taking taking);
+    bool Listen(Vetting vetting, Taking taking, Dropping dropping);
 
 private:
     void OnNewConnection();
@@ -52,10 +54,13 @@ private:
     // Vets the path and tells the second start; true when it was told yes.
     bool Offer(QLocalSocket& socket, const std::string& path);
     void Settle();
+    // The confirmation of the promised offer did not come in time.
+    void OnConfirmWaitOver();
 
     QLocalServer m_server;
     Vetting m_vetting;
     Taking m_taking;
+    Dropping m_dropping;
     std::deque<QPointer<QLocalSocket>> m_offers;
     // The first offer's bytes so far; its path once it was told yes.
     QByteArray m_firstBytes;
