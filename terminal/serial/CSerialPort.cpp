@@ -297,8 +297,10 @@ void CSerialPort::CommThread()
         // A hang-up is read too: what came before it is shown, and the
         // read's error is the system's reason for the loss.
         const short revents = fds[1].revents;
-        bool lost = (revents & (POLLIN | POLLHUP | POLLERR)) && !Drain();
-        if (!lost && (revents & (POLLHUP | POLLERR | POLLNVAL))) {
+        bool batchFull = false;
+        bool lost = (revents & (POLLIN | POLLHUP | POLLERR)) && !Drain(&batchFull);
+        // A full batch may leave bytes that came before the hang-up: read on.
+        if (!lost && !batchFull && (revents & (POLLHUP | POLLERR | POLLNVAL))) {
             NoteLoss((revents & POLLNVAL) ? EBADF : EIO);
             return;
         }
@@ -327,7 +329,7 @@ bool CSerialPort::IsThrottled()
     return m_nDeliveryBytes >= kDeliveryLimit;
 }
 
-bool CSerialPort::Drain()
+bool CSerialPort::Drain(bool* batchFull)
 {
     std::vector<char> batch(kBatchSize);
     std::size_t filled = 0;
@@ -341,6 +343,7 @@ bool CSerialPort::Drain()
         StoreInRing(batch.data() + filled, static_cast<std::size_t>(got));
         filled += static_cast<std::size_t>(got);
     }
+    *batchFull = filled == kBatchSize;
     batch.resize(filled);
     if (filled > 0)
         PassOn(std::move(batch));

@@ -105,7 +105,9 @@ private:
     // Worker side.
     void CommThread();
     bool IsThrottled();
-    bool Drain();
+    // Reads one batch and passes it on; false once the read failed (the loss
+    // is noted). `batchFull` says more bytes may be waiting.
+    bool Drain(bool* batchFull);
     // The device failed or went away: the error stays for the loss report.
     void NoteLoss(int error);
     void PassOn(std::vector<char> batch);
