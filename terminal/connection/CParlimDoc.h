@@ -170,6 +170,8 @@ private:
     void WatchTypedCharacter(char ch);
     void SetPortTitle(int comNumber);
     void OnLogWriteFailed();
+    // The instrument may still be pinging: said once, as the window or the program closes.
+    void WarnIfPinging();
     // The device went away under the open port: a running script stops, and
     // the user is told once no wait runs inside the connection.
     void OnLineLost(int error);
@@ -212,8 +214,6 @@ private:
     int m_nListedComPort = 0; // this window's port in "Order", 0 before it first opened one
     bool m_bClosePending = false;
     CRecorderRecovery* m_pRecovery = nullptr;
-    // The instrument may still be pinging: said once, as the window or the program closes.
-    void WarnIfPinging();
     // Where the running script is: its line number and text.
     int m_nReachedLineNumber = 0;
     std::string m_strReachedLine;
