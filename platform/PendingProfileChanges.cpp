@@ -70,7 +70,10 @@ QStringList PendingProfileChanges::TakeAll(const QString& storeFile, QSettings& 
     const QFileInfo storeInfo(storeFile);
     const QDir folder = storeInfo.absoluteDir();
     QStringList taken;
-    for (const QString& name : folder.entryList({storeInfo.fileName() + kPendingMark + "*"}, QDir::Files)) {
+    // Oldest first, so a later write's value of a key is the one kept.
+    const QStringList names =
+        folder.entryList({storeInfo.fileName() + kPendingMark + "*"}, QDir::Files, QDir::Time | QDir::Reversed);
+    for (const QString& name : names) {
         const QString file = folder.filePath(name);
         ProfileChanges changes;
         if (Read(file, changes))

@@ -51,17 +51,21 @@ bool StoreLockIsFree(const QString& storeFile)
 // that cannot be written is left as it is, and nobody is told.
 void Write(const ProfileChanges& changes)
 {
-    const QString storeFile = Store().fileName();
+    // Its sync reads the file again under the store's lock and merges.
+    QSettings store = Store();
+    const QString storeFile = store.fileName();
     QDir().mkpath(QFileInfo(storeFile).absolutePath());
     const PendingProfileChanges pending(storeFile, changes);
     const SettingsWriteLock lock(QFile::encodeName(storeFile + ".writelock").toStdString(), kWriteLockLimit);
     if (lock.KeptByAnother() || pending.WereTaken() || !StoreLockIsFree(storeFile))
         return;
-    QSettings store = Store();
-    if (!pending.IsLeft())
-        ApplyProfileChanges(changes, store);
     const QStringList taken = PendingProfileChanges::TakeAll(storeFile, store);
+    // This write's own values are the newest.
+    ApplyProfileChanges(changes, store);
     store.sync();
+    // A store that was not written leaves each waiting write to try its own.
+    if (store.status() != QSettings::NoError)
+        return;
     for (const QString& file : taken)
         QFile::remove(file);
 }
