@@ -7,10 +7,11 @@
 namespace platform {
 
 namespace {
-constexpr std::array<std::string_view, 12> kOptionsWithValue = {
+constexpr std::array<std::string_view, 15> kOptionsWithValue = {
     "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
-    "-qwindowtitle", "-session", "-display", "-geometry", "-style", "-stylesheet"};
-constexpr std::array<std::string_view, 2> kFlags = {"-reverse", "-widgetcount"};
+    "-qwindowtitle", "-session", "-display", "-geometry", "-style", "-stylesheet", "-name", "-title", "-visual"};
+constexpr std::array<std::string_view, 5> kFlags = {"-reverse", "-widgetcount", "-nograb", "-dograb",
+                                                    "-testability"};
 // Options that carry their value after "=" in the same argument.
 constexpr std::array<std::string_view, 3> kJoinedOptions = {"-style=", "-stylesheet=", "-qmljsdebugger="};
 
