@@ -1,15 +1,12 @@
 #include "CUtilityApp.h"
 #include "CZarnelDlg.h"
-#include "Messages.h"
-#include "StandardDescriptors.h"
 #include "UtilityMain.h"
 
 #include <cstring>
 
 int main(int argc, char** argv)
 {
-    platform::OpenClosedStandardDescriptors();
-    platform::SetProgramName("Zarnel");
+    PrepareProcess("Zarnel");
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
         return PrintUsage("Usage: zarnel (a calculator window for the speed of sound in sea water; no switches)\n");
     CUtilityApp app(argc, argv, "Zarnel");

@@ -18,15 +18,6 @@
 #include <cstdio>
 
 namespace {
-// What every start does before it reads its command line.
-void PrepareProcess(const std::string& programName)
-{
-    platform::OpenClosedStandardDescriptors();
-    platform::SetProgramName(programName);
-    platform::LetFailedWritesReturn();
-    platform::InterruptSignals::Install();
-}
-
 int RunWithoutDisplay(const CCmdLineInfoBase& cmdInfo, const std::function<void(IRunHost&)>& runFiles)
 {
     platform::UseCNumericLocale();
@@ -75,6 +66,14 @@ int StartUtility(int argc, char** argv, const std::string& programName,
         return true;
     });
     return status;
+}
+
+void PrepareProcess(const std::string& programName)
+{
+    platform::OpenClosedStandardDescriptors();
+    platform::SetProgramName(programName);
+    platform::LetFailedWritesReturn();
+    platform::InterruptSignals::Install();
 }
 
 int PrintUsage(const std::string& usage)

@@ -43,6 +43,9 @@ int RunUtility(int argc, char** argv, const std::string& programName,
         });
 }
 
+// What every start does before it reads its command line.
+void PrepareProcess(const std::string& programName);
+
 // Writes `usage` to standard output: 0, or 1 having said on standard error
 // why it could not be written.
 int PrintUsage(const std::string& usage);
